@@ -1,0 +1,37 @@
+#include "engine/routine_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core_routines.h"
+
+namespace combcalc {
+
+namespace {
+constexpr CountingRoutine Exact(std::string_view name, ExactInteger (*f)(InputInteger, InputInteger)) {
+  return {name, f, nullptr, nullptr};
+}
+constexpr CountingRoutine Real(std::string_view name, ExtendedReal (*f)(InputInteger, InputInteger)) {
+  return {name, nullptr, f, nullptr};
+}
+[[maybe_unused]] constexpr CountingRoutine RealOfN(std::string_view name,
+                                                   ExtendedReal (*f)(InputInteger)) {
+  return {name, nullptr, nullptr, f};
+}
+
+const auto kRoutines = std::to_array<CountingRoutine>({
+    Exact("IntPower", IntPower),
+    Real("Arrangements", Arrangements),
+    Real("Combinations", Combinations),
+});
+}  // namespace
+
+std::span<const CountingRoutine> AllCountingRoutines() { return kRoutines; }
+
+const CountingRoutine* FindCountingRoutine(std::string_view name) {
+  const auto* found = std::find_if(kRoutines.begin(), kRoutines.end(),
+                                   [name](const CountingRoutine& r) { return r.name == name; });
+  return found == kRoutines.end() ? nullptr : &*found;
+}
+
+}  // namespace combcalc

@@ -1,0 +1,182 @@
+#include "engine/core_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/factorial_runs.h"
+#include "tests/engine/literal_steps.h"
+
+namespace combcalc {
+namespace {
+
+constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
+constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
+
+bool SameBits(ExtendedReal a, ExtendedReal b) { return std::memcmp(&a, &b, 10) == 0; }
+
+struct PowerCase {
+  const char* name;
+  InputInteger base;
+  InputInteger exponent;
+  ExactInteger expected;
+};
+
+class IntPowerTest : public testing::TestWithParam<PowerCase> {};
+
+TEST_P(IntPowerTest, WrapsModulo2To64) {
+  EXPECT_EQ(IntPower(GetParam().base, GetParam().exponent), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntPowerTest,
+    testing::Values(PowerCase{"ZeroToZero", 0, 0, 1}, PowerCase{"NegativeExponent", 5, -3, 1},
+                    PowerCase{"NegativeBase", -2, 3, -8},
+                    PowerCase{"TwoTo62", 2, 62, ExactInteger{1} << 62},
+                    PowerCase{"TwoTo63IsMostNegative", 2, 63, std::numeric_limits<ExactInteger>::min()},
+                    PowerCase{"TwoTo64Wraps", 2, 64, 0},
+                    PowerCase{"TenTo19ReadsNegative", 10, 19, static_cast<ExactInteger>(10000000000000000000ULL)},
+                    PowerCase{"LongestExponent", 2, kMaxInput, 0},
+                    PowerCase{"OddBaseLongestExponent", 3, kMaxInput, IntPower(3, kMaxInput)},
+                    PowerCase{"MinusOneOdd", -1, kMaxInput, -1},
+                    PowerCase{"MostNegativeExponent", 7, kMinInput, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IntPowerTest, SquaringMatchesRepeatedMultiplication) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<InputInteger> base(kMinInput, kMaxInput);
+  std::uniform_int_distribution<InputInteger> exponent(-5, 300);
+  for (int i = 0; i < 20000; ++i) {
+    const InputInteger b = base(random) >> (i % 31);
+    const InputInteger e = exponent(random);
+    ASSERT_EQ(IntPower(b, e), literal::IntPower(b, e)) << b << "^" << e;
+  }
+}
+
+struct RealCase {
+  const char* name;
+  ExtendedReal (*routine)(InputInteger, InputInteger);
+  InputInteger n;
+  InputInteger k;
+  ExtendedReal expected;
+};
+
+class RealRoutineTest : public testing::TestWithParam<RealCase> {};
+
+TEST_P(RealRoutineTest, GivesTheValueOfItsSteps) {
+  const RealCase& c = GetParam();
+  const ExtendedReal value = c.routine(c.n, c.k);
+  EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealRoutineTest,
+    testing::Values(
+        RealCase{"Arrangements5_2", Arrangements, 5, 2, 20}, RealCase{"Arrangements0_0", Arrangements, 0, 0, 1},
+        RealCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6}, RealCase{"Arrangements4_4", Arrangements, 4, 4, 24},
+        RealCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
+        RealCase{"Combinations5_2", Combinations, 5, 2, 10}, RealCase{"Combinations0_0", Combinations, 0, 0, 1},
+        RealCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
+        RealCase{"CombinationsNegativeN", Combinations, -1, 0, 1},
+        RealCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
+        RealCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
+        RealCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
+        RealCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
+        RealCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
+        RealCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CombinationsTest, ExactForEveryNUpTo26And28) {
+  // Pascal's rule in 64-bit integers is the true value.
+  for (InputInteger n : {0, 1, 2, 5, 13, 20, 25, 26, 28}) {
+    std::vector<std::uint64_t> row{1};
+    for (InputInteger m = 1; m <= n; ++m) {
+      std::vector<std::uint64_t> next(row.size() + 1, 1);
+      for (std::size_t i = 1; i < row.size(); ++i) next[i] = row[i - 1] + row[i];
+      row = next;
+    }
+    for (InputInteger k = 0; k <= n; ++k) {
+      EXPECT_EQ(Combinations(n, k), static_cast<ExtendedReal>(row[static_cast<std::size_t>(k)]))
+          << n << " " << k;
+    }
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  ExtendedReal (*routine)(InputInteger, InputInteger);
+  InputInteger n;
+  InputInteger k;
+};
+
+class OverflowTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(OverflowTest, RaisesFloatingPointOverflow) {
+  const FaultCase& c = GetParam();
+  try {
+    const ExtendedReal value = c.routine(c.n, c.k);
+    ADD_FAILURE() << "no fault, value " << value;
+  } catch (const EOverflow& error) {
+    EXPECT_EQ(error.Message(), "Floating point overflow");
+    EXPECT_NE(dynamic_cast<const EMathError*>(&error), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverflowTest,
+                         testing::Values(FaultCase{"Combinations1755_1", Combinations, 1755, 1},
+                                         FaultCase{"CombinationsLargestN", Combinations, kMaxInput, 3},
+                                         FaultCase{"Arrangements1755_1755", Arrangements, 1755, 1755},
+                                         FaultCase{"ArrangementsNegativeK", Arrangements, 2000, -7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FactorialRunTest, LargestFiniteFactorialIsTheLastFiniteStep) {
+  EXPECT_TRUE(std::isfinite(MultiplyByRun(1.0L, kLargestFiniteFactorial)));
+  EXPECT_THROW(MultiplyByRun(1.0L, kLargestFiniteFactorial + 1), EOverflow);
+  EXPECT_EQ(MultiplyByRun(0.0L, kMaxInput), 0.0L);
+}
+
+TEST(FactorialRunTest, ExactUpTo20InIntegers) {
+  ExactInteger exact = 1;
+  for (InputInteger m = 2; m <= 20; ++m) {
+    exact *= m;
+    EXPECT_EQ(MultiplyByRun(1.0L, m), static_cast<ExtendedReal>(exact));
+  }
+  EXPECT_EQ(DivideByRun(MultiplyByRun(1.0L, 25), 25), 1.0L);
+}
+
+// The early exits (division runs stopping at zero, multiplying runs at the
+// overflow) must not change a single bit or a fault.
+TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
+  std::mt19937 random(1755);
+  std::vector<std::pair<InputInteger, InputInteger>> arguments;
+  for (InputInteger n : {-3, -1, 0, 1, 2, 3, 20, 26, 27, 100, 170, 1000, 1754, 1755}) {
+    for (InputInteger k : {-5000, -3, -1, 0, 1, 2, 3, 5, 26, 27, 50, 999, 1754, 1800, 3000, 5000}) {
+      arguments.emplace_back(n, k);
+    }
+  }
+  std::uniform_int_distribution<InputInteger> value(-4000, 4000);
+  for (int i = 0; i < 400; ++i) arguments.emplace_back(value(random), value(random));
+
+  for (auto [n, k] : arguments) {
+    using Routine = ExtendedReal (*)(InputInteger, InputInteger);
+    for (auto [fast, slow] : {std::pair<Routine, Routine>{Arrangements, literal::Arrangements},
+                              std::pair<Routine, Routine>{Combinations, literal::Combinations}}) {
+      bool fastFaulted = false;
+      bool slowFaulted = false;
+      ExtendedReal fastValue = 0;
+      ExtendedReal slowValue = 0;
+      try { fastValue = fast(n, k); } catch (const EOverflow&) { fastFaulted = true; }
+      try { slowValue = slow(n, k); } catch (const EOverflow&) { slowFaulted = true; }
+      ASSERT_EQ(fastFaulted, slowFaulted) << n << " " << k;
+      ASSERT_TRUE(SameBits(fastValue, slowValue)) << n << " " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace combcalc

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# combcalc-cli: outputs and exit statuses of the single and the batch mode.
+set -u
+cli="$1"
+failures=0
+passes=0
+
+check() {  # check NAME EXPECTED_STATUS EXPECTED_OUTPUT COMMAND...
+  local name="$1" status="$2" expected="$3"
+  shift 3
+  local output actual
+  output=$("$@" 2>&1)
+  actual=$?
+  if [[ "$actual" == "$status" && "$output" == "$expected" ]]; then
+    passes=$((passes + 1))
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %s: status %s (wanted %s), output:\n%s\nwanted:\n%s\n' "$name" "$actual" "$status" "$output" "$expected"
+  fi
+}
+
+check power 0 "-8446744073709551616" "$cli" IntPower 10 19
+check combinations 0 "0.0166666666666667" "$cli" Combinations 2 5
+check overflow 1 "Floating point overflow." "$cli" Combinations 1755 1
+check k-first 1 "'abc' is not a valid integer value." "$cli" Combinations xyz abc
+check unknown 2 "combcalc-cli: unknown routine 'Nope'
+usage: combcalc-cli ROUTINE N_TEXT [K_TEXT] | combcalc-cli --batch
+routines: $("$cli" 2>&1 | sed -n 's/^routines: //p')" "$cli" Nope 1 2
+check missing-k 2 "combcalc-cli: Arrangements takes N_TEXT and K_TEXT
+$("$cli" 2>&1)" "$cli" Arrangements 5
+check comma 0 "0,5" env LC_ALL=de_DE.UTF-8 "$cli" Combinations -3 -5
+check point 0 "0.5" env LC_ALL=C "$cli" Combinations -3 -5
+
+batch_in=$'Arrangements\t5\t2\nCombinations\t1755\t1\nBogus\t1\t2\nIntPower\t2\nCombinations\t \t0'
+batch_out=$'20\nerror: Floating point overflow.\nusage: unknown routine \'Bogus\'\nusage: IntPower takes N_TEXT and K_TEXT\nerror: \' \' is not a valid integer value.'
+check batch-mixed 2 "$batch_out" bash -c "printf '%s\n' \"\$1\" | \"\$2\" --batch" _ "$batch_in" "$cli"
+check batch-clean 0 $'1\n120' bash -c "printf 'Combinations\t0\t0\nArrangements\t5\t5\n' | \"\$1\" --batch" _ "$cli"
+
+echo "cli: ${passes} passed, ${failures} failed"
+[[ $failures == 0 ]]

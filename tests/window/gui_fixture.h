@@ -1,0 +1,37 @@
+// Helpers for GUI tests under the offscreen platform: run an action that
+// must (or must not) raise the error box, and read the box before closing
+// it, so that a test never hangs on a modal box.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+#include <ostream>
+
+class QWidget;
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace combcalc::testing {
+
+struct SeenErrorBox {
+  bool shown = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat textFormat = Qt::AutoText;
+  Qt::WindowModality modality = Qt::NonModal;
+  int buttonCount = 0;
+  QWidget* focusWhileShown = nullptr;
+};
+
+// Runs action; every modal box that opens meanwhile is read and closed with
+// its OK button. Returns the first such box (shown == false when none).
+SeenErrorBox RunExpectingErrorBox(const std::function<void()>& action);
+
+// Runs action and records a test failure if any modal box opens.
+void RunExpectingNoBox(const std::function<void()>& action);
+
+}  // namespace combcalc::testing

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The main build with warnings as errors, and every ctest test.
+set -euo pipefail
+build="$ROOT/build"
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON
+cmake --build "$build" --parallel "$JOBS"
+ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"

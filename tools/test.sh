@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Set-up, build and run every test: each stage in tools/test-stages runs in
+# name order with ROOT (the source tree) and JOBS exported; the first stage
+# that fails ends the run.
+set -euo pipefail
+export ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export JOBS="$(nproc)"
+"$ROOT/tools/install-deps.sh"
+for stage in "$ROOT"/tools/test-stages/*.sh; do
+  echo "=== $(basename "$stage")"
+  bash "$stage"
+done
+echo "=== all test stages passed"

@@ -1,0 +1,20 @@
+// The application object: names itself after the program file and keeps
+// every exception that an event handler lets through inside the event loop.
+#pragma once
+
+#include <QApplication>
+
+namespace combcalc {
+
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  Application(int& argc, char** argv);
+
+  // Dispatches like QApplication; an exception from a handler is shown in
+  // the error box instead of crossing the event loop.
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace combcalc

@@ -1,0 +1,36 @@
+// One calculator block: k box, n box, OK button and result box bound to one
+// counting routine. A click converts the k text, then the n text, calls the
+// routine and replaces the result text; any error ends the click with the
+// error box and leaves every box as it was.
+#pragma once
+
+#include <QObject>
+
+#include "engine/routine_table.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace combcalc {
+
+class CalculatorBlock : public QObject {
+  Q_OBJECT
+
+ public:
+  // kBox is nullptr for a routine of n alone. The block is a child of button.
+  CalculatorBlock(const CountingRoutine& routine, QLineEdit* kBox, QLineEdit* nBox,
+                  QPushButton* button, QLineEdit* resultBox);
+
+  const CountingRoutine& Routine() const { return routine_; }
+
+ public slots:
+  void Click();
+
+ private:
+  const CountingRoutine& routine_;
+  QLineEdit* kBox_;
+  QLineEdit* nBox_;
+  QLineEdit* resultBox_;
+};
+
+}  // namespace combcalc

@@ -4,6 +4,9 @@
 #include <array>
 
 #include "engine/core_routines.h"
+#include "engine/distributions.h"
+#include "engine/partitions.h"
+#include "engine/selections.h"
 
 namespace combcalc {
 
@@ -14,7 +17,7 @@ constexpr CountingRoutine Exact(std::string_view name, ExactInteger (*f)(InputIn
 constexpr CountingRoutine Real(std::string_view name, ExtendedReal (*f)(InputInteger, InputInteger)) {
   return {name, nullptr, f, nullptr};
 }
-[[maybe_unused]] constexpr CountingRoutine RealOfN(std::string_view name,
+constexpr CountingRoutine RealOfN(std::string_view name,
                                                    ExtendedReal (*f)(InputInteger)) {
   return {name, nullptr, nullptr, f};
 }
@@ -23,6 +26,17 @@ const auto kRoutines = std::to_array<CountingRoutine>({
     Exact("IntPower", IntPower),
     Real("Arrangements", Arrangements),
     Real("Combinations", Combinations),
+    Real("CombinationsRep", CombinationsRep),
+    Real("Rencontres", Rencontres),
+    RealOfN("Derangements", Derangements),
+    Exact("DistinctIntoDistinct", DistinctIntoDistinct),
+    Real("Surjections", Surjections),
+    Real("IdenticalIntoDistinct", IdenticalIntoDistinct),
+    Real("IdenticalOntoDistinct", IdenticalOntoDistinct),
+    Real("DistinctIntoIdentical", DistinctIntoIdentical),
+    Real("Stirling2", Stirling2),
+    Real("PartitionsAtMost", PartitionsAtMost),
+    Real("PartitionsExactly", PartitionsExactly),
 });
 }  // namespace
 

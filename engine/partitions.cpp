@@ -1,0 +1,8 @@
+#include "engine/partitions.h"
+
+namespace combcalc {
+
+ExtendedReal PartitionsAtMost(InputInteger, InputInteger) { return 0; }
+ExtendedReal PartitionsExactly(InputInteger, InputInteger) { return 0; }
+
+}  // namespace combcalc

@@ -20,4 +20,4 @@ awk -v lines="$lines" 'BEGIN {
 start=$(date +%s.%N)
 "$cli" --batch < "$input" > /dev/null || true
 end=$(date +%s.%N)
-echo "combcalc-cli --batch: $lines lines in $(echo "$end - $start" | bc -l | cut -c1-6) s"
+echo "combcalc-cli --batch: $lines lines in $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s"

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The install tree and the Debian package: file lists, desktop entry,
+# AppStream data, man pages, package control data, and the packaged programs
+# run from an unpacked copy (the window under Xvfb, to see that the class it
+# gets from X11 is the one the desktop entry names).
+set -euo pipefail
+build="$ROOT/build"
+app_id=org.combcalc.Combcalc
+scratch="$(mktemp -d)"
+xvfb_pid=""
+window_pid=""
+cleanup() {
+  [[ -n "$window_pid" ]] && kill "$window_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "50-package: $*" >&2
+  exit 1
+}
+
+# Same configuration as the main build, so an earlier stage's build is reused.
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
+cmake --build "$build" --parallel "$JOBS" --target combcalc combcalc-cli combcalc_man_pages >/dev/null
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+[[ -n "$version" ]] || fail "no project version in $build/CMakeCache.txt"
+
+expected_files="$scratch/expected-files"
+sort >"$expected_files" <<EOF
+usr/bin/combcalc
+usr/bin/combcalc-cli
+usr/share/applications/$app_id.desktop
+usr/share/icons/hicolor/32x32/apps/$app_id.png
+usr/share/icons/hicolor/scalable/apps/$app_id.svg
+usr/share/man/man1/combcalc-cli.1.gz
+usr/share/man/man1/combcalc.1.gz
+usr/share/metainfo/$app_id.metainfo.xml
+EOF
+
+files_under() {  # the regular files and links below a directory, relative
+  (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+}
+
+# --- install tree -------------------------------------------------------------
+destdir="$scratch/destdir"
+DESTDIR="$destdir" cmake --install "$build" --prefix /usr >/dev/null
+diff -u "$expected_files" <(files_under "$destdir") || fail "install tree differs from the expected file list"
+
+desktop="$destdir/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+appstreamcli validate --no-net --pedantic "$destdir/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "appstreamcli rejects the metainfo file"
+
+desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
+[[ "$(desktop_key Exec)" == combcalc ]] || fail "Exec is '$(desktop_key Exec)'"
+[[ "$(desktop_key Icon)" == "$app_id" ]] || fail "Icon is '$(desktop_key Icon)'"
+[[ "$(desktop_key Categories)" == "Education;Math;" ]] || fail "Categories is '$(desktop_key Categories)'"
+wm_class="$(desktop_key StartupWMClass)"
+[[ -n "$wm_class" ]] || fail "no StartupWMClass"
+metainfo_version="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$destdir/usr/share/metainfo/$app_id.metainfo.xml" | head -n1)"
+[[ "$metainfo_version" == "$version" ]] || fail "newest AppStream release is '$metainfo_version', the project is $version"
+
+file -b "$destdir/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '^PNG image data, 32 x 32,' ||
+  fail "the 32x32 icon is not a 32 x 32 PNG"
+file -b "$destdir/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q 'SVG' ||
+  fail "the scalable icon is not an SVG file"
+
+for page in combcalc combcalc-cli; do
+  man_file="$destdir/usr/share/man/man1/$page.1.gz"
+  lexgrog "$man_file" >/dev/null || fail "lexgrog finds no NAME section in $page.1"
+  warnings="$(zcat "$man_file" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"
+  [[ -z "$warnings" ]] || fail "groff warns about $page.1: $warnings"
+done
+
+for program in combcalc combcalc-cli; do
+  if readelf -d "$destdir/usr/bin/$program" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "installed $program still carries a build-tree run path"
+  fi
+done
+
+# --- Debian package -------------------------------------------------------------
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >/dev/null
+mapfile -t debs < <(find "$scratch/cpack" -maxdepth 1 -name 'combcalc_*.deb')
+((${#debs[@]} == 1)) || fail "cpack made ${#debs[@]} combcalc_*.deb files"
+deb="${debs[0]}"
+arch="$(dpkg --print-architecture)"
+[[ "$(basename "$deb")" == "combcalc_${version}_${arch}.deb" ]] || fail "package file is named $(basename "$deb")"
+
+[[ "$(dpkg-deb -f "$deb" Package)" == combcalc ]] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is '$(dpkg-deb -f "$deb" Version)'"
+[[ "$(dpkg-deb -f "$deb" Architecture)" == "$arch" ]] || fail "Architecture is '$(dpkg-deb -f "$deb" Architecture)'"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+# Each entry of Depends on its own line, without its version.
+depends_names="$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')"
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+  grep -qx "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
+done
+# dpkg-shlibdeps gives versioned library dependencies; unversioned ones would
+# let apt pair the program with too old a Qt.
+grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "the Qt Widgets dependency has no minimum version"
+
+diff -u "$expected_files" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort) ||
+  fail "package contents differ from the expected file list"
+
+# Every dependency is satisfiable on this Debian system: apt resolves the
+# package against what is installed, and changes nothing.
+apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt-simulate" 2>&1 ||
+  { cat "$scratch/apt-simulate"; fail "apt-get cannot resolve the package's dependencies"; }
+grep -q '^Inst combcalc ' "$scratch/apt-simulate" || { cat "$scratch/apt-simulate"; fail "apt-get would not install combcalc"; }
+
+# --- the packaged programs, unpacked into a scratch root --------------------------
+unpacked="$scratch/root"
+dpkg -x "$deb" "$unpacked"
+for program in combcalc combcalc-cli; do
+  file -b "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "packaged $program is not stripped"
+done
+[[ "$(LC_ALL=C "$unpacked/usr/bin/combcalc-cli" Combinations 5 2)" == 10 ]] || fail "packaged combcalc-cli gives a wrong result"
+[[ "$(printf 'Arrangements\t5\t2\n' | LC_ALL=C "$unpacked/usr/bin/combcalc-cli" --batch)" == 20 ]] ||
+  fail "packaged combcalc-cli --batch gives a wrong result"
+
+# The window on a real X server: the class in WM_CLASS is what the desktop
+# entry's StartupWMClass must name for launchers to match the two.
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [[ -s "$scratch/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$scratch/display" ]] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch" "$unpacked/usr/bin/combcalc" >"$scratch/window.log" 2>&1 &
+window_pid=$!
+actual_class=""
+for _ in $(seq 100); do
+  for window in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    class_line="$(xprop -id "$window" WM_CLASS 2>/dev/null || true)"
+    if [[ "$class_line" == *'= "'* ]]; then
+      actual_class="$(sed 's/.*", "\(.*\)"$/\1/' <<<"$class_line")"
+    fi
+  done
+  [[ -n "$actual_class" ]] && break
+  kill -0 "$window_pid" 2>/dev/null || { cat "$scratch/window.log"; fail "packaged combcalc ended early"; }
+  sleep 0.1
+done
+[[ -n "$actual_class" ]] || { cat "$scratch/window.log"; fail "packaged combcalc showed no window with a WM_CLASS"; }
+echo "WM_CLASS class of the packaged combcalc: $actual_class"
+[[ "$actual_class" == "$wm_class" ]] || fail "StartupWMClass is '$wm_class', the window's class is '$actual_class'"
+
+echo "50-package: install tree, desktop entry, AppStream data, man pages and $(basename "$deb") are fine"

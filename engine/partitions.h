@@ -5,9 +5,23 @@
 
 namespace combcalc {
 
-// 1 for n = 1 or k = 1; otherwise PartitionsExactly(n, 1) + ... + (n, k).
+// The recursion that defines both counts nests about n levels deep (at most k
+// of n, exactly 2 of n, at most 2 of n - 2, ...). The original program ran it
+// on a 1 MiB thread stack, which ran out from about this depth on. The engine
+// keeps that outcome as a rule instead of recursing: a count whose recursion
+// would reach this depth raises EStackOverflow, which also bounds the time of
+// every call.
+inline constexpr InputInteger kPartitionRecursionLimit = 29000;
+
+// 1 for n = 1 or k = 1; otherwise PartitionsExactly(n, 1) + ... + (n, k),
+// added in this order from 0: PartitionsAtMost(0, 0) == 0,
+// PartitionsAtMost(-3, 2) == 1, PartitionsAtMost(3, 5) == 3.
+// Raises EStackOverflow when k >= 2 and n >= kPartitionRecursionLimit.
 ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k);
-// 1 for k = 1 or n = k, 0 for k > n, otherwise PartitionsAtMost(n - k, k).
+
+// 1 for k = 1 or n = k, 0 for k > n, otherwise PartitionsAtMost(n - k, k) with
+// n - k wrapping: PartitionsExactly(1, 0) == PartitionsAtMost(1, 0) == 1.
+// Raises EStackOverflow when 2 <= k < n and n - k >= kPartitionRecursionLimit.
 ExtendedReal PartitionsExactly(InputInteger n, InputInteger k);
 
 }  // namespace combcalc

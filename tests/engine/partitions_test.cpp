@@ -1,0 +1,283 @@
+#include "engine/partitions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+
+namespace combcalc {
+namespace {
+
+constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
+constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
+constexpr InputInteger kLimit = kPartitionRecursionLimit;
+
+#ifdef COMBCALC_SLOW_TESTS
+constexpr bool kSlowTests = true;
+#else
+constexpr bool kSlowTests = false;
+#endif
+
+bool SameBits(ExtendedReal a, ExtendedReal b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+using Routine = ExtendedReal (*)(InputInteger, InputInteger);
+
+// The defining mutual recursion, word for word: no table, no limit, every
+// value recomputed. Only usable for small n and k.
+namespace literal {
+
+ExtendedReal PartitionsExactly(InputInteger n, InputInteger k);
+
+ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k) {
+  if (n == 1 || k == 1) return 1.0L;
+  ExtendedReal s = 0.0L;
+  for (InputInteger i = 1; i <= k; ++i) s = s + PartitionsExactly(n, i);
+  return s;
+}
+
+ExtendedReal PartitionsExactly(InputInteger n, InputInteger k) {
+  if (k == 1) return 1.0L;
+  if (n == k) return 1.0L;
+  if (k > n) return 0.0L;
+  return PartitionsAtMost(WrappingSub(n, k), k);
+}
+
+}  // namespace literal
+
+// The in-place table written plainly in long double: rows[j][x] is
+// PartitionsAtMost(x, j) for every requested level j and 1 <= x <= m
+// (entry 0 unused). It is itself checked against the recursion below.
+std::map<InputInteger, std::vector<ExtendedReal>> PlainTableRows(InputInteger m,
+                                                                 std::vector<InputInteger> levels) {
+  std::map<InputInteger, std::vector<ExtendedReal>> rows;
+  std::vector<ExtendedReal> row(static_cast<std::size_t>(m) + 1, 1.0L);
+  const InputInteger top = *std::max_element(levels.begin(), levels.end());
+  for (InputInteger j = 1; j <= top; ++j) {
+    if (j >= 2 && j <= m) {
+      row[j] = row[j] + 1.0L;
+      for (InputInteger x = j + 1; x <= m; ++x) row[x] = row[x] + row[x - j];
+    }
+    if (std::find(levels.begin(), levels.end(), j) != levels.end()) rows[j] = row;
+  }
+  return rows;
+}
+
+struct ValueCase {
+  const char* name;
+  Routine routine;
+  InputInteger n;
+  InputInteger k;
+  ExtendedReal expected;
+};
+
+class PartitionValueTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(PartitionValueTest, GivesTheValueOfTheRecursion) {
+  const ValueCase& c = GetParam();
+  const ExtendedReal value = c.routine(c.n, c.k);
+  EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartitionValueTest,
+    testing::Values(
+        ValueCase{"AtMost5_3", PartitionsAtMost, 5, 3, 5},
+        ValueCase{"AtMostKAboveN", PartitionsAtMost, 3, 5, 3},
+        ValueCase{"AtMost10_10", PartitionsAtMost, 10, 10, 42},
+        ValueCase{"AtMost0_0IsEmptySum", PartitionsAtMost, 0, 0, 0},
+        ValueCase{"AtMost0_3", PartitionsAtMost, 0, 3, 1},
+        ValueCase{"AtMost1_0", PartitionsAtMost, 1, 0, 1},
+        ValueCase{"AtMost5_0", PartitionsAtMost, 5, 0, 0},
+        ValueCase{"AtMostNegativeN", PartitionsAtMost, -3, 2, 1},
+        ValueCase{"AtMost100_100", PartitionsAtMost, 100, 100, 190569292},
+        ValueCase{"AtMost120_120", PartitionsAtMost, 120, 120, 1844349560},
+        ValueCase{"AtMostLargestK", PartitionsAtMost, 100, kMaxInput, 190569292},
+        ValueCase{"AtMostMostNegativeK", PartitionsAtMost, 5, kMinInput, 0},
+        ValueCase{"AtMostMostNegativeN", PartitionsAtMost, kMinInput, 2, 1},
+        ValueCase{"AtMostMostNegativeBoth", PartitionsAtMost, kMinInput, kMinInput, 0},
+        ValueCase{"AtMostOnePartOfAnything", PartitionsAtMost, kMinInput, 1, 1},
+        ValueCase{"Exactly5_2", PartitionsExactly, 5, 2, 2},
+        ValueCase{"Exactly10_3", PartitionsExactly, 10, 3, 8},
+        ValueCase{"Exactly100_10", PartitionsExactly, 100, 10, 2977866},
+        ValueCase{"Exactly0_0", PartitionsExactly, 0, 0, 1},
+        ValueCase{"Exactly0_1", PartitionsExactly, 0, 1, 1},
+        ValueCase{"Exactly1_0ViaAtMost1_0", PartitionsExactly, 1, 0, 1},
+        ValueCase{"Exactly3_5", PartitionsExactly, 3, 5, 0},
+        ValueCase{"Exactly0_MinusOneViaAtMost1", PartitionsExactly, 0, -1, 1},
+        ValueCase{"Exactly2_0ViaAtMost2_0", PartitionsExactly, 2, 0, 0},
+        ValueCase{"ExactlyMostNegativeBoth", PartitionsExactly, kMinInput, kMinInput, 1},
+        ValueCase{"ExactlyMostNegativeN", PartitionsExactly, kMinInput, 2, 0},
+        ValueCase{"ExactlyDifferenceWraps", PartitionsExactly, kMaxInput, -5, 0},
+        ValueCase{"ExactlyDifferenceWrapsMost", PartitionsExactly, kMaxInput, kMinInput, 0},
+        ValueCase{"ExactlyDifferenceOneAtTheEnds", PartitionsExactly, kMinInput + 1, kMinInput, 1},
+        ValueCase{"ExactlyLargeKSmallRest", PartitionsExactly, kMaxInput, kMaxInput - 100,
+                  190569292}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The recursion nests about n levels; from kPartitionRecursionLimit on the
+// count is refused, below it is computed.
+struct StackCase {
+  const char* name;
+  Routine routine;
+  InputInteger n;
+  InputInteger k;
+  bool overflows;
+  ExtendedReal expected;  // when it does not overflow
+};
+
+class PartitionStackLimitTest : public testing::TestWithParam<StackCase> {};
+
+TEST_P(PartitionStackLimitTest, RefusesExactlyFromTheLimitOn) {
+  const StackCase& c = GetParam();
+  if (c.overflows) {
+    try {
+      const ExtendedReal value = c.routine(c.n, c.k);
+      ADD_FAILURE() << "no stack overflow, value " << value;
+    } catch (const EStackOverflow& error) {
+      EXPECT_EQ(error.Message(), "Stack overflow");
+      EXPECT_NE(dynamic_cast<const EExternal*>(&error), nullptr);
+    }
+  } else {
+    const ExtendedReal value = c.routine(c.n, c.k);
+    EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartitionStackLimitTest,
+    testing::Values(
+        StackCase{"AtMost30000_2", PartitionsAtMost, 30000, 2, true, 0},
+        StackCase{"AtMostAtTheLimit", PartitionsAtMost, kLimit, 2, true, 0},
+        StackCase{"AtMostAtTheLimitAllParts", PartitionsAtMost, kLimit, kLimit, true, 0},
+        StackCase{"AtMostAtTheLimitLargestK", PartitionsAtMost, kLimit, kMaxInput, true, 0},
+        StackCase{"AtMostLargestN", PartitionsAtMost, kMaxInput, 2, true, 0},
+        StackCase{"AtMostJustBelow", PartitionsAtMost, kLimit - 1, 2, false, 14500},
+        StackCase{"AtMostJustBelowThreeParts", PartitionsAtMost, kLimit - 1, 3, false, 70093000},
+        StackCase{"AtMost28000_2", PartitionsAtMost, 28000, 2, false, 14001},
+        StackCase{"AtMostOnePartNeedsNoRecursion", PartitionsAtMost, kMaxInput, 1, false, 1},
+        StackCase{"AtMostNoPartsNeedsNoRecursion", PartitionsAtMost, kMaxInput, 0, false, 0},
+        StackCase{"AtMostNegativeKNeedsNoRecursion", PartitionsAtMost, kLimit, kMinInput, false, 0},
+        StackCase{"ExactlyRestAtTheLimit", PartitionsExactly, kLimit + 2, 2, true, 0},
+        StackCase{"ExactlyRestAtTheLimitThreeParts", PartitionsExactly, kLimit + 3, 3, true, 0},
+        StackCase{"ExactlyRestAtTheLimitManyParts", PartitionsExactly, 2 * kLimit, kLimit, true, 0},
+        StackCase{"ExactlyLargestN", PartitionsExactly, kMaxInput, 2, true, 0},
+        StackCase{"ExactlyRestJustBelow", PartitionsExactly, kLimit + 1, 2, false, 14500},
+        StackCase{"ExactlyRestJustBelowThreeParts", PartitionsExactly, kLimit + 2, 3, false,
+                  70093000},
+        StackCase{"ExactlyLargeNSmallRest", PartitionsExactly, 2 * kLimit, 2 * kLimit - 10, false,
+                  42},
+        StackCase{"ExactlyNEqualsK", PartitionsExactly, kMaxInput, kMaxInput, false, 1},
+        StackCase{"ExactlyKAboveN", PartitionsExactly, kLimit, kLimit + 1, false, 0},
+        StackCase{"ExactlyOnePart", PartitionsExactly, kMaxInput, 1, false, 1},
+        StackCase{"ExactlyNoPartsNeedsNoRecursion", PartitionsExactly, kMaxInput, 0, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void ExpectLiteral(Routine fast, Routine slow, InputInteger n, InputInteger k) {
+  const ExtendedReal expected = slow(n, k);
+  const ExtendedReal value = fast(n, k);
+  ASSERT_TRUE(SameBits(value, expected)) << n << " " << k << ": " << value << " != " << expected;
+}
+
+// Every small argument, negative ones included, against the recursion itself.
+TEST(PartitionPropertyTest, MatchesTheRecursionOnSmallArguments) {
+  for (InputInteger n = -3; n <= 40; ++n) {
+    for (InputInteger k = -3; k <= 40; ++k) {
+      ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);
+      ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n, k);
+    }
+  }
+  for (auto [n, k] : {std::pair{60, 60}, std::pair{70, 12}, std::pair{64, 100}, std::pair{75, 5}}) {
+    ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);
+    ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n + k / 2, k / 2);
+  }
+}
+
+// Arguments at the ends of the 32-bit range where the recursion still ends
+// at once, including the wrapping n - k.
+TEST(PartitionPropertyTest, MatchesTheRecursionAtTheEndsOfTheRange) {
+  const std::vector<InputInteger> ends{kMinInput, kMinInput + 1, -40000,
+                                       kLimit,    kMaxInput - 1, kMaxInput};
+  for (InputInteger n : ends) {
+    for (InputInteger k : {kMinInput, kMinInput + 1, -2, -1, 0, 1}) {
+      ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);
+      ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n, k);
+    }
+  }
+  for (InputInteger n : {kMinInput, kMinInput + 1, -40000, -3, 0}) {
+    for (InputInteger k : {2, 3, 40}) {
+      ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);
+      ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n, k);
+    }
+  }
+  for (InputInteger n : {0, 5, 40}) {
+    for (InputInteger k : ends) ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n, k);
+  }
+}
+
+TEST(PartitionPropertyTest, PlainTableMatchesTheRecursion) {
+  std::vector<InputInteger> levels;
+  for (InputInteger j = 1; j <= 42; ++j) levels.push_back(j);
+  const auto rows = PlainTableRows(40, levels);
+  for (InputInteger x = 1; x <= 40; ++x) {
+    for (InputInteger j = 1; j <= 42; ++j) {
+      ASSERT_TRUE(SameBits(rows.at(j)[x], literal::PartitionsAtMost(x, j))) << x << " " << j;
+    }
+  }
+}
+
+// Additions the table makes for PartitionsAtMost(x, j).
+double TableCost(InputInteger x, InputInteger j) {
+  const double parts = std::min(x, j);
+  return parts * x - parts * parts / 2;
+}
+
+// Compares both routines with the plain table for a fixed-seed sample of
+// arguments up to m, within a budget of table additions; the values beyond
+// 2^64 are rounded at every addition, so this checks the order of the
+// additions bit for bit.
+void CompareWithPlainTable(InputInteger m, double budget, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<InputInteger> levels{1, 2, 3, 7, 64, m};
+  std::uniform_int_distribution<InputInteger> level(4, m);
+  for (int i = 0; i < 4; ++i) levels.push_back(level(random));
+  const auto rows = PlainTableRows(m, levels);
+
+  // The largest count first, then random entries of random levels.
+  ASSERT_TRUE(SameBits(PartitionsAtMost(m, kMaxInput), rows.at(m)[m]));
+  budget -= TableCost(m, m);
+  std::uniform_int_distribution<std::size_t> which(0, levels.size() - 1);
+  std::uniform_int_distribution<InputInteger> entry(1, m);
+  for (int tries = 0; tries < 2000 && budget > 0; ++tries) {
+    const InputInteger j = levels[which(random)];
+    const InputInteger x = tries % 3 == 0 ? entry(random) : entry(random) % 2000 + 1;
+    const double cost = TableCost(x, j);
+    if (cost > budget) continue;
+    budget -= 2 * cost;
+    ASSERT_TRUE(SameBits(PartitionsAtMost(x, j), rows.at(j)[x])) << x << " " << j;
+    if (j >= 2 && x > 1) {
+      ASSERT_TRUE(SameBits(PartitionsExactly(x + j, j), rows.at(j)[x])) << x + j << " " << j;
+    }
+  }
+}
+
+TEST(PartitionPropertyTest, MatchesThePlainTableUpToTheLimit) {
+  CompareWithPlainTable(kLimit - 1, 2e9, 29000);
+}
+
+TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  for (unsigned seed = 1; seed <= 3; ++seed) CompareWithPlainTable(kLimit - 1, 1e10, seed);
+  for (unsigned seed = 4; seed <= 20; ++seed) CompareWithPlainTable(5000 + 1000 * seed, 2e9, seed);
+}
+
+}  // namespace
+}  // namespace combcalc

@@ -7,10 +7,12 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/partition_table.h"
 
 namespace combcalc {
 namespace {
@@ -240,43 +242,184 @@ double TableCost(InputInteger x, InputInteger j) {
   return parts * x - parts * parts / 2;
 }
 
-// Compares both routines with the plain table for a fixed-seed sample of
-// arguments up to m, within a budget of table additions; the values beyond
-// 2^64 are rounded at every addition, so this checks the order of the
-// additions bit for bit.
-void CompareWithPlainTable(InputInteger m, double budget, unsigned seed) {
-  std::mt19937 random(seed);
-  std::vector<InputInteger> levels{1, 2, 3, 7, 64, m};
-  std::uniform_int_distribution<InputInteger> level(4, m);
-  for (int i = 0; i < 4; ++i) levels.push_back(level(random));
-  const auto rows = PlainTableRows(m, levels);
+// Rows of the plain table up to m at a fixed-seed choice of levels: the
+// smallest ones, those around the vector width and random ones up to m.
+struct PlainTable {
+  InputInteger m;
+  std::vector<InputInteger> levels;
+  std::map<InputInteger, std::vector<ExtendedReal>> rows;
+};
 
+PlainTable MakePlainTable(InputInteger m, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<InputInteger> levels{1, 2, 3, 4, 5, 6, 7, 8, 9, 63, 64, 65, m};
+  std::uniform_int_distribution<InputInteger> level(10, m);
+  for (int i = 0; i < 4; ++i) levels.push_back(level(random));
+  auto rows = PlainTableRows(m, levels);
+  return {m, levels, std::move(rows)};
+}
+
+const PlainTable& PlainTableBelowTheLimit() {
+  static const PlainTable table = MakePlainTable(kLimit - 1, 29000);
+  return table;
+}
+
+// Compares both routines with the plain table on a fixed-seed sample of its
+// entries, within a budget of table additions. The values beyond 2^64 are
+// rounded at every addition, so this checks the order of the additions bit
+// for bit.
+void CompareRoutinesWithPlainTable(const PlainTable& table, double budget, unsigned seed) {
+  const InputInteger m = table.m;
   // The largest count first, then random entries of random levels.
-  ASSERT_TRUE(SameBits(PartitionsAtMost(m, kMaxInput), rows.at(m)[m]));
+  ASSERT_TRUE(SameBits(PartitionsAtMost(m, kMaxInput), table.rows.at(m)[m]));
   budget -= TableCost(m, m);
-  std::uniform_int_distribution<std::size_t> which(0, levels.size() - 1);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> which(0, table.levels.size() - 1);
   std::uniform_int_distribution<InputInteger> entry(1, m);
   for (int tries = 0; tries < 2000 && budget > 0; ++tries) {
-    const InputInteger j = levels[which(random)];
+    const InputInteger j = table.levels[which(random)];
     const InputInteger x = tries % 3 == 0 ? entry(random) : entry(random) % 2000 + 1;
     const double cost = TableCost(x, j);
     if (cost > budget) continue;
     budget -= 2 * cost;
-    ASSERT_TRUE(SameBits(PartitionsAtMost(x, j), rows.at(j)[x])) << x << " " << j;
-    if (j >= 2 && x > 1) {
-      ASSERT_TRUE(SameBits(PartitionsExactly(x + j, j), rows.at(j)[x])) << x + j << " " << j;
+    const ExtendedReal expected = table.rows.at(j)[x];
+    ASSERT_TRUE(SameBits(PartitionsAtMost(x, j), expected)) << x << " " << j;
+    if (j >= 2) {
+      ASSERT_TRUE(SameBits(PartitionsExactly(x + j, j), expected)) << x + j << " " << j;
+    }
+  }
+}
+
+// Compares whole rows of the integer table with the plain one, level by
+// level while the budget of additions lasts.
+void CompareRowsWithPlainTable(const PlainTable& table, partition_table::Lanes lanes,
+                               double budget) {
+  for (InputInteger j : table.levels) {
+    const double cost = TableCost(table.m, j);
+    if (cost > budget) continue;
+    budget -= cost;
+    const std::vector<ExtendedReal> row = partition_table::AtMostRow(table.m, j, lanes);
+    const std::vector<ExtendedReal>& expected = table.rows.at(j);
+    for (InputInteger x = 1; x <= table.m; ++x) {
+      ASSERT_TRUE(SameBits(row[x], expected[x]))
+          << x << " " << j << ": " << row[x] << " != " << expected[x];
     }
   }
 }
 
 TEST(PartitionPropertyTest, MatchesThePlainTableUpToTheLimit) {
-  CompareWithPlainTable(kLimit - 1, 2e9, 29000);
+  CompareRoutinesWithPlainTable(PlainTableBelowTheLimit(), 1.5e9, 29000);
+}
+
+TEST(PartitionTableTest, RowsMatchThePlainTable) {
+  const PlainTable& table = PlainTableBelowTheLimit();
+  CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 3e8);
+  if (!partition_table::Avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+  CompareRowsWithPlainTable(table, partition_table::Lanes::kAvx2, 1e10);
+}
+
+TEST(PartitionTableTest, ShortRowsMatchThePlainTable) {
+  for (InputInteger m : {1, 2, 3, 4, 5, 7, 8, 9, 12, 100}) {
+    const auto rows = PlainTableRows(m, {1, 2, 3, 4, 5, 6, m, m + 1, m + 7});
+    for (auto lanes : {partition_table::Lanes::kScalar, partition_table::Lanes::kAvx2}) {
+      if (lanes == partition_table::Lanes::kAvx2 && !partition_table::Avx2Available()) continue;
+      for (const auto& [j, expected] : rows) {
+        const std::vector<ExtendedReal> row = partition_table::AtMostRow(m, j, lanes);
+        ASSERT_EQ(row.size(), expected.size());
+        for (InputInteger x = 1; x <= m; ++x) {
+          ASSERT_TRUE(SameBits(row[x], expected[x])) << m << " " << j << " " << x;
+        }
+      }
+    }
+  }
+}
+
+// Operands of the integer addition: exact small integers, values with the
+// leading bit set at nearby and distant exponents, and the significands at
+// which rounding turns (all ones, a single top bit, a lone half).
+partition_table::WideInteger RandomOperand(std::mt19937_64& random) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  const std::uint64_t pattern = random() % 8;
+  std::uint64_t significand = random();
+  if (pattern == 1) significand = ~std::uint64_t{0} - random() % 4;
+  if (pattern == 2) significand = kTop | random() % 4;
+  if (pattern == 3) significand >>= random() % 64;
+  std::uint64_t exponent = random() % 4 == 0 ? random() % 1024 : random() % 70;
+  if (pattern == 3) exponent = 0;
+  if (exponent > 0) significand |= kTop;
+  return {significand, exponent};
+}
+
+std::string Show(partition_table::WideInteger value) {
+  std::ostringstream text;
+  text << std::hex << value.significand << " * 2^" << std::dec << value.exponent;
+  return text.str();
+}
+
+TEST(PartitionTableTest, AdditionRoundsLikeTheExtendedFormat) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  std::mt19937_64 random(64);
+  std::vector<partition_table::WideInteger> as;
+  std::vector<partition_table::WideInteger> bs;
+  std::vector<partition_table::WideInteger> sums;
+  for (int i = 0; i < 2000000; ++i) {
+    const partition_table::WideInteger a = RandomOperand(random);
+    partition_table::WideInteger b = RandomOperand(random);
+    // Often the same exponent, or one 63 to 65 places below: carries, ties
+    // and the last bits that can still round.
+    if (i % 5 == 0) b.exponent = a.exponent;
+    if (i % 7 == 0 && a.exponent >= 65) b.exponent = a.exponent - 63 - random() % 3;
+    if (b.exponent > 0) b.significand |= kTop;
+    as.push_back(a);
+    bs.push_back(b);
+    sums.push_back(
+        partition_table::ToWide(partition_table::ToExtended(a) + partition_table::ToExtended(b)));
+  }
+  for (auto lanes : {partition_table::Lanes::kScalar, partition_table::Lanes::kAvx2}) {
+    if (lanes == partition_table::Lanes::kAvx2 && !partition_table::Avx2Available()) continue;
+    const std::vector<partition_table::WideInteger> wide = partition_table::AddEach(as, bs, lanes);
+    for (std::size_t i = 0; i < as.size(); ++i) {
+      ASSERT_TRUE(wide[i].significand == sums[i].significand &&
+                  wide[i].exponent == sums[i].exponent)
+          << Show(as[i]) << " + " << Show(bs[i]) << " gave " << Show(wide[i]) << ", not "
+          << Show(sums[i]) << (lanes == partition_table::Lanes::kAvx2 ? " (AVX2)" : "");
+    }
+  }
+}
+
+TEST(PartitionTableTest, WideIntegersConvertBothWays) {
+  for (ExtendedReal value : {0.0L, 1.0L, 0x1p63L, 0x1p64L - 1, 0x1p64L, 0x1p64L + 2, 0x1p100L * 3,
+                             std::numeric_limits<ExtendedReal>::max()}) {
+    ASSERT_TRUE(SameBits(partition_table::ToExtended(partition_table::ToWide(value)), value))
+        << value;
+  }
+  EXPECT_EQ(partition_table::ToWide(0x1p64L + 2).significand, (std::uint64_t{1} << 63) + 1);
+  EXPECT_EQ(partition_table::ToWide(0x1p64L + 2).exponent, 1u);
 }
 
 TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
   if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
-  for (unsigned seed = 1; seed <= 3; ++seed) CompareWithPlainTable(kLimit - 1, 1e10, seed);
-  for (unsigned seed = 4; seed <= 20; ++seed) CompareWithPlainTable(5000 + 1000 * seed, 2e9, seed);
+  const PlainTable& table = PlainTableBelowTheLimit();
+  CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 1e11);
+  for (unsigned seed = 1; seed <= 3; ++seed) CompareRoutinesWithPlainTable(table, 1e10, seed);
+  for (unsigned seed = 4; seed <= 12; ++seed) {
+    const PlainTable smaller = MakePlainTable(2000 * seed + seed, seed);
+    CompareRowsWithPlainTable(smaller, partition_table::Lanes::kScalar, 1e11);
+    if (partition_table::Avx2Available()) {
+      CompareRowsWithPlainTable(smaller, partition_table::Lanes::kAvx2, 1e11);
+    }
+    CompareRoutinesWithPlainTable(smaller, 2e9, seed);
+  }
+}
+
+TEST(SlowPartitionSweep, MatchesTheRecursionOnLargerSmallArguments) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  for (InputInteger n = 41; n <= 62; ++n) {
+    for (InputInteger k = -1; k <= n + 2; ++k) {
+      ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);
+      ExpectLiteral(PartitionsExactly, literal::PartitionsExactly, n + k, k);
+    }
+  }
 }
 
 }  // namespace

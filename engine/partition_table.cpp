@@ -1,0 +1,192 @@
+#include "engine/partition_table.h"
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cmath>
+#include <utility>
+
+namespace combcalc::partition_table {
+
+namespace {
+
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+// The row in two arrays, so that four neighbouring entries load as one
+// vector of significands and one of exponents.
+struct Row {
+  std::vector<std::uint64_t> significands;
+  std::vector<std::uint64_t> exponents;
+
+  WideInteger Get(InputInteger x) const { return {significands[x], exponents[x]}; }
+  void Set(InputInteger x, WideInteger value) {
+    significands[x] = value.significand;
+    exponents[x] = value.exponent;
+  }
+};
+
+// The columns of a row from entry x on, or of any other pair of arrays.
+struct Columns {
+  std::uint64_t* significands;
+  std::uint64_t* exponents;
+
+  WideInteger Get(std::size_t i) const { return {significands[i], exponents[i]}; }
+  void Set(std::size_t i, WideInteger value) const {
+    significands[i] = value.significand;
+    exponents[i] = value.exponent;
+  }
+};
+
+void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < count; ++i) target.Set(i, Add(target.Get(i), source.Get(i)));
+}
+
+// Add for target[i] += source[i], i = 0, 1, ... in order, four entries at a
+// time; returns how many entries it did (count rounded down to a multiple of
+// four). The source may be the target a few entries back, as long as it is
+// at least four back: each group reads only entries that earlier groups
+// have written. The variable shifts give 0 for counts of 64 or more, and a
+// negative count reads as a huge one, which covers the shifts of 0 and of
+// more than 64 places without a branch.
+__attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns source,
+                                                        std::size_t count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i sixty_four = _mm256_set1_epi64x(64);
+  const __m256i top = _mm256_set1_epi64x(static_cast<long long>(kTopBit));
+  const auto vector_at = [](std::uint64_t* column, std::size_t i) {
+    return reinterpret_cast<__m256i*>(column + i);
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256i sig_a = _mm256_loadu_si256(vector_at(target.significands, i));
+    const __m256i exp_a = _mm256_loadu_si256(vector_at(target.exponents, i));
+    const __m256i sig_b = _mm256_loadu_si256(vector_at(source.significands, i));
+    const __m256i exp_b = _mm256_loadu_si256(vector_at(source.exponents, i));
+
+    const __m256i b_larger = _mm256_cmpgt_epi64(exp_b, exp_a);
+    const __m256i big = _mm256_blendv_epi8(sig_a, sig_b, b_larger);
+    const __m256i small = _mm256_blendv_epi8(sig_b, sig_a, b_larger);
+    const __m256i exponent = _mm256_blendv_epi8(exp_a, exp_b, b_larger);
+    const __m256i shift = _mm256_sub_epi64(exponent, _mm256_blendv_epi8(exp_b, exp_a, b_larger));
+
+    const __m256i aligned = _mm256_srlv_epi64(small, shift);
+    const __m256i below = _mm256_sllv_epi64(small, _mm256_sub_epi64(sixty_four, shift));
+    const __m256i high = _mm256_add_epi64(big, aligned);
+    const __m256i carry =
+        _mm256_cmpgt_epi64(_mm256_xor_si256(big, top), _mm256_xor_si256(high, top));
+    const __m256i odd = _mm256_sub_epi64(zero, _mm256_and_si256(high, one));
+
+    // No carry: round up when below > 1/2, or = 1/2 and high is odd.
+    const __m256i up = _mm256_cmpgt_epi64(_mm256_xor_si256(below, top), odd);
+    __m256i kept = _mm256_sub_epi64(high, up);
+    const __m256i carried_out = _mm256_and_si256(up, _mm256_cmpeq_epi64(kept, zero));
+    kept = _mm256_or_si256(kept, _mm256_and_si256(carried_out, top));
+
+    // Carry: 65 bits, the lowest bit of high becomes the rounding bit.
+    __m256i halved = _mm256_or_si256(_mm256_srli_epi64(high, 1), top);
+    const __m256i sticky_or_odd = _mm256_or_si256(below, _mm256_and_si256(halved, one));
+    const __m256i halved_up = _mm256_andnot_si256(_mm256_cmpeq_epi64(sticky_or_odd, zero), odd);
+    halved = _mm256_sub_epi64(halved, halved_up);
+
+    _mm256_storeu_si256(vector_at(target.significands, i), _mm256_blendv_epi8(kept, halved, carry));
+    _mm256_storeu_si256(vector_at(target.exponents, i),
+                        _mm256_sub_epi64(exponent, _mm256_or_si256(carry, carried_out)));
+  }
+  return i;
+}
+
+void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes) {
+  const std::size_t done = lanes == Lanes::kAvx2 ? AddEachAvx2(target, source, count) : 0;
+  AddEachScalar(target, source, done, count);
+}
+
+// Fills the row level by level: at level j entry x holds
+// PartitionsAtMost(x, min(x, j)). Raising j adds PartitionsExactly(x, j) to
+// each entry, which is exactly the next term of the defining running sum, so
+// every entry sees the same additions in the same order as the recursion
+// makes. PartitionsExactly(x, j) is 1 for x = j and PartitionsAtMost(x - j, j)
+// for x > j, already at level j since x rises; entries below j keep their
+// value, the further terms being zeros.
+Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
+  const auto size = static_cast<std::size_t>(m) + 1;
+  Row row{std::vector<std::uint64_t>(size, 1), std::vector<std::uint64_t>(size, 0)};
+  const InputInteger top_level = parts < m ? parts : m;
+  for (InputInteger j = 2; j <= top_level; ++j) {
+    row.Set(j, Add(row.Get(j), WideInteger{1, 0}));
+    // Entry x adds entry x - j: four neighbours are independent from j = 4 on.
+    const Columns from_x{row.significands.data() + j + 1, row.exponents.data() + j + 1};
+    const Columns from_x_minus_j{row.significands.data() + 1, row.exponents.data() + 1};
+    AddEach(from_x, from_x_minus_j, static_cast<std::size_t>(m - j),
+            j >= 4 ? lanes : Lanes::kScalar);
+  }
+  return row;
+}
+
+}  // namespace
+
+WideInteger ToWide(ExtendedReal integer) {
+  if (integer < 0x1p64L) return {static_cast<std::uint64_t>(integer), 0};
+  int exponent = 0;
+  const ExtendedReal fraction = std::frexp(integer, &exponent);
+  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)),
+          static_cast<std::uint64_t>(exponent - 64)};
+}
+
+ExtendedReal ToExtended(WideInteger value) {
+  return std::ldexp(static_cast<ExtendedReal>(value.significand), static_cast<int>(value.exponent));
+}
+
+WideInteger Add(WideInteger a, WideInteger b) {
+  if (b.exponent > a.exponent) std::swap(a, b);
+  const std::uint64_t shift = a.exponent - b.exponent;
+  // b in units of a's last place: the part that lines up, and the bits that
+  // fall below it as a binary fraction (top bit = one half).
+  const std::uint64_t aligned = shift < 64 ? b.significand >> shift : 0;
+  const std::uint64_t below = shift == 0 || shift > 64 ? 0 : b.significand << (64 - shift);
+  const std::uint64_t high = a.significand + aligned;
+  if (high >= aligned) {
+    const bool up = below > kTopBit || (below == kTopBit && (high & 1) != 0);
+    const std::uint64_t rounded = high + (up ? 1 : 0);
+    if (rounded < high) return {kTopBit, a.exponent + 1};
+    return {rounded, a.exponent};
+  }
+  // The sum carried into a 65th bit: one more place falls below.
+  std::uint64_t halved = (high >> 1) | kTopBit;
+  if ((high & 1) != 0 && (below != 0 || (halved & 1) != 0)) ++halved;
+  return {halved, a.exponent + 1};
+}
+
+std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<WideInteger>& b,
+                                 Lanes lanes) {
+  std::vector<std::uint64_t> significands[2];
+  std::vector<std::uint64_t> exponents[2];
+  for (int side = 0; side < 2; ++side) {
+    for (const WideInteger& value : side == 0 ? a : b) {
+      significands[side].push_back(value.significand);
+      exponents[side].push_back(value.exponent);
+    }
+  }
+  AddEach(Columns{significands[0].data(), exponents[0].data()},
+          Columns{significands[1].data(), exponents[1].data()}, a.size(), lanes);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = {significands[0][i], exponents[0][i]};
+  return a;
+}
+
+bool Avx2Available() {
+  return __builtin_cpu_supports("avx2") != 0;
+}
+
+std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes lanes) {
+  const Row row = FillRow(m, parts, lanes);
+  std::vector<ExtendedReal> values(row.significands.size());
+  for (InputInteger x = 1; x <= m; ++x) values[x] = ToExtended(row.Get(x));
+  return values;
+}
+
+ExtendedReal AtMost(InputInteger m, InputInteger parts) {
+  static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kScalar;
+  return ToExtended(FillRow(m, parts, lanes).Get(m));
+}
+
+}  // namespace combcalc::partition_table

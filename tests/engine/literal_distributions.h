@@ -1,0 +1,131 @@
+// Selections, derangements and distributions written out as their defining
+// steps, with no shared runs and no early exits: the reference that the
+// engine's faster forms must match bit for bit. Only usable where the loops
+// are short. Faults are raised as the engine's error classes at the step
+// that causes them.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "engine/errors.h"
+#include "engine/numeric_types.h"
+#include "tests/engine/literal_steps.h"
+
+namespace combcalc::literal {
+
+// The power by repeated multiplication, or any routine proven equal to it
+// (for exponents too long to repeat).
+using PowerRoutine = ExactInteger (*)(InputInteger base, InputInteger exponent);
+
+inline ExtendedReal CombinationsRep(InputInteger n, InputInteger k) {
+  return Combinations(WrappingSub(WrappingAdd(n, k), 1), k);
+}
+
+inline ExtendedReal Derangements(InputInteger n) {
+  ExactInteger f = 1;
+  for (InputInteger j = 2; j <= n; ++j) f = WrappingMul(f, j);
+  ExtendedReal s = static_cast<ExtendedReal>(f);
+  ExactInteger g = 1;
+  for (InputInteger i = 1; i <= n; ++i) {
+    g = WrappingMul(g, i);
+    const ExtendedReal t = static_cast<ExtendedReal>(f) / static_cast<ExtendedReal>(g);
+    if (std::isnan(t)) throw EInvalidOp();
+    if (std::isinf(t)) throw EZeroDivide();
+    if (i % 2 != 0) {
+      s = s - t;
+    } else {
+      s = s + t;
+    }
+  }
+  return s;
+}
+
+inline ExtendedReal Rencontres(InputInteger n, InputInteger k) {
+  const ExtendedReal c = Combinations(n, k);
+  const ExtendedReal d = Derangements(WrappingSub(n, k));
+  return c * d;
+}
+
+inline ExtendedReal Surjections(InputInteger n, InputInteger k, PowerRoutine power = IntPower) {
+  ExtendedReal s = 0.0L;
+  for (InputInteger i = 0; i < k; ++i) {
+    const ExtendedReal c = Combinations(k, i);
+    const ExactInteger p = power(WrappingSub(k, i), n);
+    const ExtendedReal t = c * static_cast<ExtendedReal>(p);
+    if (i % 2 == 0) {
+      s = s + t;
+    } else {
+      s = s - t;
+    }
+  }
+  return s;
+}
+
+inline ExtendedReal Stirling2(InputInteger n, InputInteger k, PowerRoutine power = IntPower) {
+  return DivideRun(Surjections(n, k, power), k);
+}
+
+inline ExtendedReal DistinctIntoIdentical(InputInteger n, InputInteger k,
+                                          PowerRoutine power = IntPower) {
+  ExtendedReal s = 0.0L;
+  for (InputInteger i = 1; i <= k; ++i) s = s + Stirling2(n, i, power);
+  return s;
+}
+
+inline ExtendedReal IdenticalIntoDistinct(InputInteger n, InputInteger k) {
+  return Combinations(WrappingSub(WrappingAdd(n, k), 1), WrappingSub(k, 1));
+}
+
+inline ExtendedReal IdenticalOntoDistinct(InputInteger n, InputInteger k) {
+  return Combinations(WrappingSub(n, 1), WrappingSub(k, 1));
+}
+
+}  // namespace combcalc::literal
+
+namespace combcalc {
+
+// What one call ended with: the 10 value bytes, or the class of its fault.
+struct Outcome {
+  enum class Kind { kValue, kOverflow, kInvalidOp, kZeroDivide };
+  Kind kind = Kind::kValue;
+  ExtendedReal value = 0;
+
+  friend bool operator==(const Outcome& a, const Outcome& b) {
+    return a.kind == b.kind && (a.kind != Kind::kValue || std::memcmp(&a.value, &b.value, 10) == 0);
+  }
+  friend std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    switch (o.kind) {
+      case Kind::kOverflow:
+        return out << "EOverflow";
+      case Kind::kInvalidOp:
+        return out << "EInvalidOp";
+      case Kind::kZeroDivide:
+        return out << "EZeroDivide";
+      case Kind::kValue:
+        break;
+    }
+    unsigned char bytes[10];
+    std::memcpy(bytes, &o.value, 10);
+    out << static_cast<double>(o.value) << " [";
+    for (int i = 9; i >= 0; --i)
+      out << "0123456789abcdef"[bytes[i] >> 4] << "0123456789abcdef"[bytes[i] & 15];
+    return out << "]";
+  }
+};
+
+template <class Call>
+Outcome OutcomeOf(Call call) {
+  try {
+    return {Outcome::Kind::kValue, call()};
+  } catch (const EOverflow&) {
+    return {Outcome::Kind::kOverflow};
+  } catch (const EInvalidOp&) {
+    return {Outcome::Kind::kInvalidOp};
+  } catch (const EZeroDivide&) {
+    return {Outcome::Kind::kZeroDivide};
+  }
+}
+
+}  // namespace combcalc

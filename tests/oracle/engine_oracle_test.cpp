@@ -1,0 +1,342 @@
+// Every counting routine against its recomputation on the MPFR model of the
+// x87 unit, bit for bit, faults included, over a fixed-seed sample aimed at
+// the regions where rounding and wrapping decide the result: factorials
+// beyond 25, binomial coefficients of 27 and more, alternating sums that no
+// longer cancel, the overflow at 1755, underflow to denormals and zero, and
+// the 32-bit wrapping of argument sums.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/arithmetic_mode.h"
+#include "engine/errors.h"
+#include "engine/routine_table.h"
+#include "tests/oracle/routine_oracle.h"
+#include "tests/oracle/sample.h"
+
+#ifndef COMBCALC_SLOW_ORACLE
+#define COMBCALC_SLOW_ORACLE 0
+#endif
+
+namespace combcalc::oracle {
+namespace {
+
+constexpr long kScale = COMBCALC_SLOW_ORACLE ? 10 : 1;
+constexpr std::int32_t kMin = INT32_MIN;
+constexpr std::int32_t kMax = INT32_MAX;
+
+struct Arguments {
+  std::int32_t n;
+  std::int32_t k;
+};
+using Generator = std::function<Arguments(Sample&)>;
+
+struct Region {
+  const char* name;
+  long pairs;  // in plain ctest; the slow build takes kScale times as many
+  Generator generate;
+};
+
+struct RoutineSweep {
+  const char* routine;
+  std::vector<Region> regions;
+};
+
+std::int32_t Edge(Sample& s) {
+  return s.OneOf<std::int32_t>({kMin, kMin + 1, -66, -2, -1, 0, 1, 2, 20, 21, 25, 26, 27, 28, 65,
+                                66, 1754, 1755, kMax - 1, kMax});
+}
+
+Arguments Small(Sample& s) {
+  return {static_cast<std::int32_t>(s.Between(-6, 45)), static_cast<std::int32_t>(s.Between(-6, 45))};
+}
+Arguments FactorialRegion(Sample& s) {
+  const auto n = static_cast<std::int32_t>(s.Between(20, 160));
+  return {n, static_cast<std::int32_t>(s.Between(-12, n + 12))};
+}
+Arguments Wide(Sample& s) {
+  const auto n = static_cast<std::int32_t>(s.Between(0, 1754));
+  return {n, static_cast<std::int32_t>(s.Between(-40, n + 40))};
+}
+Arguments NearOverflow(Sample& s) {
+  const auto n = static_cast<std::int32_t>(s.Between(1748, 1762));
+  const auto k = s.Chance(50) ? static_cast<std::int32_t>(s.Between(-5, 20))
+                              : static_cast<std::int32_t>(n - s.Between(-5, 20));
+  return {n, k};
+}
+// Long division runs: results fall through the denormals to zero.
+Arguments Underflow(Sample& s) {
+  const auto n = static_cast<std::int32_t>(s.Between(-3, 60));
+  const auto k = s.Chance(50) ? static_cast<std::int32_t>(s.Between(1500, 3400))
+                              : static_cast<std::int32_t>(-s.Between(1500, 3400));
+  return {n, k};
+}
+Arguments Edges(Sample& s) { return {Edge(s), Edge(s)}; }
+Arguments AnyWords(Sample& s) { return {s.Int32(), s.Int32()}; }
+
+// Sums n + k - 1 near the overflow and across the 32-bit wrap.
+Arguments SumRegion(Sample& s) {
+  if (s.Chance(50)) {
+    const auto n = static_cast<std::int32_t>(s.Between(0, 1760));
+    return {n, static_cast<std::int32_t>(s.Between(1740, 1762) - n)};
+  }
+  return {static_cast<std::int32_t>(kMax - s.Between(0, 40)), static_cast<std::int32_t>(s.Between(-40, 40))};
+}
+
+std::vector<RoutineSweep> Sweeps() {
+  const std::vector<Region> binomialLike = {
+      {"small", 40000, Small},          {"factorials 20..160", 20000, FactorialRegion},
+      {"0..1754", 1500, Wide},           {"near 1755", 1500, NearOverflow},
+      {"underflow", 1500, Underflow},   {"edges", 3000, Edges},
+      {"any 32-bit", 3000, AnyWords},   {"wrapping sums", 1500, SumRegion},
+  };
+  const std::vector<Region> powers = {
+      {"small", 20000, Small}, {"edges", 5000, Edges}, {"any 32-bit", 20000, AnyWords}};
+  auto derangementArgs = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-10, 80)), 0};
+  };
+  auto rencontresArgs = [](Sample& s) {
+    const auto n = static_cast<std::int32_t>(s.Between(-10, 130));
+    return Arguments{n, static_cast<std::int32_t>(s.Between(-70, n + 10))};
+  };
+  auto surjectionArgs = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-3, 90)),
+                     static_cast<std::int32_t>(s.Between(-3, 45))};
+  };
+  // k of 27 and more: the binomial coefficients are rounded and the
+  // alternating terms stop cancelling.
+  auto nonCancelling = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-2, 40)),
+                     static_cast<std::int32_t>(s.Between(27, 140))};
+  };
+  auto surjectionOverflow = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-5, 50)),
+                     static_cast<std::int32_t>(s.Between(1755, 1800))};
+  };
+  auto distinctIntoIdentical = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-3, 70)),
+                     static_cast<std::int32_t>(s.Between(-3, 40))};
+  };
+  auto partitions = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-10, 140)),
+                     static_cast<std::int32_t>(s.Between(-5, 160))};
+  };
+  // p(n) passes 2^64 near n = 416: the running sums are rounded there.
+  auto largePartitions = [](Sample& s) {
+    const auto n = static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800)
+                                                                  : s.Between(300, 470));
+    return Arguments{n, static_cast<std::int32_t>(s.Between(2, n + 5))};
+  };
+  const std::vector<Region> partitionRegions = {
+      {"n -10..140", 8000, partitions}, {"large n", 400, largePartitions}, {"edges", 2000, [](Sample& s) {
+         // n from the edges only where the count is quick in the model.
+         return Arguments{s.OneOf<std::int32_t>({kMin, -1, 0, 1, 2, 27, 66, 100}), Edge(s)};
+       }}};
+  return {
+      {"IntPower", powers},
+      {"DistinctIntoDistinct", powers},
+      {"Arrangements", binomialLike},
+      {"Combinations", binomialLike},
+      {"CombinationsRep", binomialLike},
+      {"IdenticalIntoDistinct", binomialLike},
+      {"IdenticalOntoDistinct", binomialLike},
+      {"Derangements",
+       {{"-10..80", 8000, derangementArgs}, {"edges", 500, Edges}, {"any 32-bit", 500, AnyWords}}},
+      {"Rencontres",
+       {{"n -10..130", 20000, rencontresArgs},
+        {"near 1755", 1000, NearOverflow},
+        {"edges", 2000, Edges},
+        {"wrapping n - k", 2000, [](Sample& s) {
+           return Arguments{static_cast<std::int32_t>(s.Between(-5, 60)),
+                            static_cast<std::int32_t>(kMin + s.Between(0, 70))};
+         }}}},
+      {"Surjections",
+       {{"small", 8000, surjectionArgs},
+        {"k 27..140", 1500, nonCancelling},
+        {"k 1755..1800", 200, surjectionOverflow},
+        {"k <= 0", 500, [](Sample& s) { return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(kMin + 1, 0))}; }}}},
+      {"Stirling2",
+       {{"small", 8000, surjectionArgs},
+        {"k 27..140", 1500, nonCancelling},
+        {"k 1755..1800", 200, surjectionOverflow}}},
+      {"DistinctIntoIdentical", {{"small", 6000, distinctIntoIdentical}, {"k 27..60", 300, [](Sample& s) {
+                                    return Arguments{static_cast<std::int32_t>(s.Between(-2, 30)),
+                                                     static_cast<std::int32_t>(s.Between(27, 60))};
+                                  }}}},
+      {"PartitionsAtMost", partitionRegions},
+      {"PartitionsExactly", partitionRegions},
+  };
+}
+
+Fault EngineFault(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EOverflow&) {
+    return Fault::kOverflow;
+  } catch (const EInvalidOp&) {
+    return Fault::kInvalidOp;
+  } catch (const EZeroDivide&) {
+    return Fault::kZeroDivide;
+  } catch (const EStackOverflow&) {
+    return Fault::kStackOverflow;
+  }
+}
+
+// Empty when the engine agrees with the model for (n, k).
+std::string Compare(const CountingRoutine& routine, const Outcome& expected, std::int32_t n,
+                    std::int32_t k) {
+  Fault fault = Fault::kNone;
+  std::int64_t exact = 0;
+  long double real = 0;
+  EnterArithmeticMode();
+  try {
+    if (routine.exact != nullptr) {
+      exact = routine.exact(n, k);
+    } else if (routine.real != nullptr) {
+      real = routine.real(n, k);
+    } else {
+      real = routine.realOfN(n);
+    }
+  } catch (const Exception&) {
+    fault = EngineFault(std::current_exception());
+  }
+  const std::string where =
+      std::string(routine.name) + "(" + std::to_string(n) + ", " + std::to_string(k) + "): ";
+  if (fault != expected.fault) {
+    return where + "engine " + FaultName(fault) + ", model " + FaultName(expected.fault);
+  }
+  if (fault != Fault::kNone) return "";
+  if (expected.isExact) {
+    if (exact != expected.exact) {
+      return where + "engine " + std::to_string(exact) + ", model " + std::to_string(expected.exact);
+    }
+    return "";
+  }
+  const ExtendedBits engineBits = BitsOf(real);
+  const ExtendedBits modelBits = BitsOf(expected.real.ToLongDouble());
+  if (!(engineBits == modelBits)) {
+    return where + "engine " + DescribeBits(engineBits) + ", model " + DescribeBits(modelBits);
+  }
+  return "";
+}
+
+class EngineOracleTest : public ::testing::TestWithParam<RoutineSweep> {
+ protected:
+  static void SetUpTestSuite() { ResetFloatingPointUnit(); }
+  static void TearDownTestSuite() { ClearCaches(); }
+};
+
+TEST_P(EngineOracleTest, AgreesBitForBitWithTheModel) {
+  const RoutineSweep& sweep = GetParam();
+  const CountingRoutine* routine = FindCountingRoutine(sweep.routine);
+  ASSERT_NE(routine, nullptr) << sweep.routine;
+  // FNV-1a of the name: each routine its own fixed sample.
+  std::uint64_t seed = 0xcbf29ce484222325ULL;
+  for (const char c : std::string_view(sweep.routine)) seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  Sample sample(seed);
+  long compared = 0;
+  long faults = 0;
+  long skipped = 0;
+  std::vector<std::string> differences;
+  const auto start = std::chrono::steady_clock::now();
+  for (const Region& region : sweep.regions) {
+    for (long i = 0; i < region.pairs * kScale; ++i) {
+      const Arguments a = region.generate(sample);
+      const std::int32_t k = routine->TakesK() ? a.k : 0;
+      const auto expected = Recompute(sweep.routine, a.n, k);
+      if (!expected) {
+        ++skipped;
+        continue;
+      }
+      ++compared;
+      if (expected->fault != Fault::kNone) ++faults;
+      std::string difference = Compare(*routine, *expected, a.n, k);
+      if (!difference.empty() && differences.size() < 12) {
+        differences.push_back(std::string(region.name) + ": " + difference);
+      } else if (!difference.empty()) {
+        differences.back() = "... and more";
+      }
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "[ oracle ] " << sweep.routine << ": " << compared << " argument pairs compared ("
+            << faults << " faults), " << skipped << " skipped, " << seconds << " s\n";
+  RecordProperty("pairs_compared", static_cast<int>(compared));
+  EXPECT_TRUE(differences.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : differences) all += d + "\n";
+    return all;
+  }();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRoutines, EngineOracleTest, ::testing::ValuesIn(Sweeps()),
+                         [](const ::testing::TestParamInfo<RoutineSweep>& info) {
+                           return std::string(info.param.routine);
+                         });
+
+// The model itself, on values whose rounding is known independently: a
+// sweep that agrees with a wrong model would prove nothing.
+TEST(X87ModelTest, ReproducesKnownRoundings) {
+  const auto c27 = Recompute("Combinations", 27, 0);
+  ASSERT_TRUE(c27);
+  EXPECT_EQ(c27->real.ToLongDouble(), 1.0L + 0x1p-62L);
+  const auto c28 = Recompute("Combinations", 28, 14);
+  EXPECT_EQ(c28->real.ToLongDouble(), 40116600.0L);
+  EXPECT_EQ(Recompute("Combinations", 1755, 1)->fault, Fault::kOverflow);
+  EXPECT_EQ(Recompute("Combinations", 1754, 1754)->fault, Fault::kNone);
+  EXPECT_EQ(Recompute("Derangements", 66, 0)->fault, Fault::kInvalidOp);
+  EXPECT_EQ(Recompute("Derangements", 20, 0)->real.ToLongDouble(), 895014631192902121.0L);
+  EXPECT_EQ(Recompute("Rencontres", 0, -66)->fault, Fault::kInvalidOp);
+  EXPECT_EQ(Recompute("Rencontres", 1755, 2000)->fault, Fault::kOverflow);
+  EXPECT_EQ(Recompute("Surjections", 18, 10)->real.ToLongDouble(), 134672620008326400.0L);
+  EXPECT_EQ(Recompute("Surjections", 19, 10)->real.ToLongDouble(), -16714728597510543616.0L);
+  EXPECT_NEAR(static_cast<double>(Recompute("Surjections", 1, 27)->real.ToLongDouble()), -2.67e-11,
+              0.01e-11);
+  EXPECT_EQ(Recompute("Surjections", 0, 2)->real.ToLongDouble(), -1.0L);
+  EXPECT_EQ(Recompute("IntPower", 10, 19)->exact, static_cast<std::int64_t>(10000000000000000000ULL));
+  EXPECT_EQ(Recompute("DistinctIntoDistinct", 64, 2)->exact, 0);
+  EXPECT_EQ(Recompute("PartitionsAtMost", 100, 100)->real.ToLongDouble(), 190569292.0L);
+  EXPECT_EQ(Recompute("PartitionsExactly", 100, 10)->real.ToLongDouble(), 2977866.0L);
+  EXPECT_EQ(Recompute("PartitionsAtMost", -3, 2)->real.ToLongDouble(), 1.0L);
+  EXPECT_EQ(Recompute("DistinctIntoIdentical", 0, 2)->real.ToLongDouble(), 0.5L);
+  // Combinations(2, 3000): 2 divided by 2..3000 ends at zero; on the way it
+  // passes the denormals, where each quotient keeps fewer bits.
+  EXPECT_TRUE(Recompute("Combinations", 2, 3000)->real.IsZero());
+  const Real tiny = Recompute("Combinations", 2, 1756)->real;
+  EXPECT_EQ(BitsOf(tiny.ToLongDouble()).StoredExponent(), 0);
+  EXPECT_FALSE(tiny.IsZero());
+}
+
+TEST(X87ModelTest, RoundsIntoDenormalsOnceAndOverflowsAtTheTop) {
+  const Real smallestNormal = Real::FromLongDouble(0x1p-16382L);
+  // Halving the smallest normal is exact; a third of it is rounded to the
+  // 63 bits a denormal of that size has.
+  EXPECT_EQ(Div(smallestNormal, Real(2)).ToLongDouble(), 0x1p-16383L);
+  EXPECT_EQ(Div(smallestNormal, Real(3)).ToLongDouble(), 0x1p-16382L / 3.0L);
+  const Real smallestDenormal = Real::FromLongDouble(0x1p-16445L);
+  EXPECT_TRUE(Div(smallestDenormal, Real(2)).IsZero());  // a tie, to even: zero
+  EXPECT_EQ(Mul(Real::FromLongDouble(0x1p-16445L), Real(3)).ToLongDouble(), 0x1p-16445L * 3.0L);
+  const Real largest = Real::FromLongDouble(std::numeric_limits<long double>::max());
+  try {
+    (void)Mul(largest, Real(2));
+    ADD_FAILURE() << "no overflow";
+  } catch (const ModelFault& fault) {
+    EXPECT_EQ(fault.fault, Fault::kOverflow);
+  }
+  try {
+    (void)Div(Real(0), Real(0));
+    ADD_FAILURE() << "no invalid operation";
+  } catch (const ModelFault& fault) {
+    EXPECT_EQ(fault.fault, Fault::kInvalidOp);
+  }
+}
+
+}  // namespace
+}  // namespace combcalc::oracle

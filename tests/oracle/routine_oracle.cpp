@@ -1,0 +1,253 @@
+#include "tests/oracle/routine_oracle.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+namespace combcalc::oracle {
+
+namespace {
+
+using Int32 = std::int32_t;
+
+Int32 Wrap32(std::int64_t value) {
+  return static_cast<Int32>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+Int32 Plus(Int32 a, Int32 b) { return Wrap32(std::int64_t{a} + b); }
+Int32 Minus(Int32 a, Int32 b) { return Wrap32(std::int64_t{a} - b); }
+
+// An mpz reduced modulo 2^64 and read as a signed 64-bit number.
+class Modular {
+ public:
+  Modular() { mpz_init_set_ui(value_, 1); }
+  Modular(const Modular&) = delete;
+  Modular& operator=(const Modular&) = delete;
+  ~Modular() { mpz_clear(value_); }
+
+  mpz_ptr get() { return value_; }
+  void Reduce() { mpz_fdiv_r_2exp(value_, value_, 64); }
+  bool IsZero() const { return mpz_sgn(value_) == 0; }
+  std::int64_t Signed() const {
+    // After Reduce the value lies in [0, 2^64) and fits an unsigned long.
+    return static_cast<std::int64_t>(mpz_get_ui(value_));
+  }
+
+ private:
+  mpz_t value_;
+};
+
+std::int64_t PowerModulo64(Int32 base, Int32 exponent) {
+  Modular result;
+  if (exponent <= 0) return 1;
+  mpz_t b;
+  mpz_t e;
+  mpz_t modulus;
+  mpz_init_set_si(b, base);
+  mpz_init_set_si(e, exponent);
+  mpz_init(modulus);
+  mpz_ui_pow_ui(modulus, 2, 64);
+  mpz_powm(result.get(), b, e, modulus);
+  mpz_clears(b, e, modulus, nullptr);
+  return result.Signed();
+}
+
+Real MultiplyRun(Real r, Int32 m) {
+  // A zero product stays zero and a non-zero one overflows within a few
+  // thousand factors, so the loop is short even for m near 2^31.
+  for (std::int64_t j = 2; j <= m && !r.IsZero(); ++j) r = Mul(r, Real(j));
+  return r;
+}
+
+Real DivideRun(Real r, Int32 m) {
+  // Every quotient is at most half its dividend: it reaches zero within
+  // about 16500 halvings' worth of factors, and zero stays zero.
+  for (std::int64_t j = 2; j <= m && !r.IsZero(); ++j) r = Div(r, Real(j));
+  return r;
+}
+
+template <typename Key>
+std::uint64_t PairKey(Key n, Key k) {
+  return (std::uint64_t{static_cast<std::uint32_t>(n)} << 32) | static_cast<std::uint32_t>(k);
+}
+
+using Memo = std::unordered_map<std::uint64_t, std::variant<Real, Fault>>;
+Memo& CombinationsMemo() {
+  static Memo memo;
+  return memo;
+}
+Memo& Stirling2Memo() {
+  static Memo memo;
+  return memo;
+}
+std::unordered_map<std::uint64_t, Real>& AtMostMemo() {
+  static std::unordered_map<std::uint64_t, Real> memo;
+  return memo;
+}
+
+template <typename Compute>
+Real Cached(Memo& memo, Int32 n, Int32 k, Compute compute) {
+  const std::uint64_t key = PairKey(n, k);
+  if (auto found = memo.find(key); found != memo.end()) {
+    if (const Fault* fault = std::get_if<Fault>(&found->second)) throw ModelFault{*fault};
+    return std::get<Real>(found->second);
+  }
+  try {
+    Real value = compute();
+    memo.emplace(key, value);
+    return value;
+  } catch (const ModelFault& fault) {
+    memo.emplace(key, fault.fault);
+    throw;
+  }
+}
+
+Real Arrangements(Int32 n, Int32 k) {
+  Real r = MultiplyRun(Real(1), n);
+  return DivideRun(r, Minus(n, k));
+}
+
+Real Combinations(Int32 n, Int32 k) {
+  return Cached(CombinationsMemo(), n, k, [&] {
+    Real r = MultiplyRun(Real(1), n);
+    r = DivideRun(r, Minus(n, k));
+    return DivideRun(r, k);
+  });
+}
+
+Real Derangements(Int32 n) {
+  Modular f;
+  // Once the product is 0 modulo 2^64 it stays 0.
+  for (std::int64_t j = 2; j <= n && !f.IsZero(); ++j) {
+    mpz_mul_si(f.get(), f.get(), static_cast<long>(j));
+    f.Reduce();
+  }
+  const Real fReal(f.Signed());
+  Real s = fReal;
+  Modular g;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    mpz_mul_si(g.get(), g.get(), static_cast<long>(i));
+    g.Reduce();
+    const Real t = Div(fReal, Real(g.Signed()));  // 0/0 from i = 66 on: faults
+    s = (i % 2 != 0) ? Sub(s, t) : Add(s, t);
+  }
+  return s;
+}
+
+Real Rencontres(Int32 n, Int32 k) {
+  const Real c = Combinations(n, k);
+  const Real d = Derangements(Minus(n, k));
+  return Mul(c, d);
+}
+
+Real Surjections(Int32 n, Int32 k) {
+  Real s;
+  for (std::int64_t i = 0; i <= std::int64_t{k} - 1; ++i) {
+    const auto index = static_cast<Int32>(i);
+    const Real c = Combinations(k, index);
+    const Real p(PowerModulo64(Minus(k, index), n));
+    const Real t = Mul(c, p);
+    s = (i % 2 == 0) ? Add(s, t) : Sub(s, t);
+  }
+  return s;
+}
+
+Real Stirling2(Int32 n, Int32 k) {
+  return Cached(Stirling2Memo(), n, k, [&] { return DivideRun(Surjections(n, k), k); });
+}
+
+Real DistinctIntoIdentical(Int32 n, Int32 k) {
+  Real s;
+  for (std::int64_t i = 1; i <= k; ++i) s = Add(s, Stirling2(n, static_cast<Int32>(i)));
+  return s;
+}
+
+Real PartitionsExactly(Int32 n, Int32 k);
+
+Real PartitionsAtMost(Int32 n, Int32 k) {
+  if (n == 1 || k == 1) return Real(1);
+  const std::uint64_t key = PairKey(n, k);
+  if (auto found = AtMostMemo().find(key); found != AtMostMemo().end()) return found->second;
+  // Terms beyond i = max(n, 1) are PartitionsExactly(n, i) with i > n, each
+  // +0, and adding +0 to the non-negative running sum changes nothing.
+  const std::int64_t last = std::min<std::int64_t>(k, std::max<std::int64_t>(n, 1));
+  Real s;
+  for (std::int64_t i = 1; i <= last; ++i) s = Add(s, PartitionsExactly(n, static_cast<Int32>(i)));
+  AtMostMemo().emplace(key, s);
+  return s;
+}
+
+Real PartitionsExactly(Int32 n, Int32 k) {
+  if (k == 1) return Real(1);
+  if (n == k) return Real(1);
+  if (k > n) return Real(0);
+  return PartitionsAtMost(Minus(n, k), k);
+}
+
+constexpr Int32 kLargestModelledPartition = 800;
+
+}  // namespace
+
+bool PartitionModelCovers(std::string_view routine, std::int32_t n, std::int32_t k) {
+  if (routine == "PartitionsExactly") {
+    if (k == 1 || n == k || k > n) return true;
+    return PartitionModelCovers("PartitionsAtMost", Minus(n, k), k);
+  }
+  if (routine == "PartitionsAtMost") {
+    return n == 1 || k <= 1 || n <= kLargestModelledPartition;
+  }
+  return true;
+}
+
+void ClearCaches() {
+  CombinationsMemo().clear();
+  Stirling2Memo().clear();
+  AtMostMemo().clear();
+}
+
+std::optional<Outcome> Recompute(std::string_view routine, std::int32_t n, std::int32_t k) {
+  if (!PartitionModelCovers(routine, n, k)) return std::nullopt;
+  Outcome outcome;
+  try {
+    if (routine == "IntPower") {
+      outcome.isExact = true;
+      outcome.exact = PowerModulo64(n, k);
+    } else if (routine == "DistinctIntoDistinct") {
+      outcome.isExact = true;
+      outcome.exact = PowerModulo64(k, n);
+    } else if (routine == "Arrangements") {
+      outcome.real = Arrangements(n, k);
+    } else if (routine == "Combinations") {
+      outcome.real = Combinations(n, k);
+    } else if (routine == "CombinationsRep") {
+      outcome.real = Combinations(Minus(Plus(n, k), 1), k);
+    } else if (routine == "Derangements") {
+      outcome.real = Derangements(n);
+    } else if (routine == "Rencontres") {
+      outcome.real = Rencontres(n, k);
+    } else if (routine == "Surjections") {
+      outcome.real = Surjections(n, k);
+    } else if (routine == "Stirling2") {
+      outcome.real = Stirling2(n, k);
+    } else if (routine == "DistinctIntoIdentical") {
+      outcome.real = DistinctIntoIdentical(n, k);
+    } else if (routine == "IdenticalIntoDistinct") {
+      outcome.real = Combinations(Minus(Plus(n, k), 1), Minus(k, 1));
+    } else if (routine == "IdenticalOntoDistinct") {
+      outcome.real = Combinations(Minus(n, 1), Minus(k, 1));
+    } else if (routine == "PartitionsAtMost") {
+      outcome.real = PartitionsAtMost(n, k);
+    } else if (routine == "PartitionsExactly") {
+      outcome.real = PartitionsExactly(n, k);
+    } else {
+      return std::nullopt;
+    }
+  } catch (const ModelFault& fault) {
+    outcome.fault = fault.fault;
+  }
+  return outcome;
+}
+
+}  // namespace combcalc::oracle

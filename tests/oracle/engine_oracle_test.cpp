@@ -119,6 +119,11 @@ std::vector<RoutineSweep> Sweeps() {
     return Arguments{static_cast<std::int32_t>(s.Between(-5, 50)),
                      static_cast<std::int32_t>(s.Between(1755, 1800))};
   };
+  // Long binomial rows; the model's cost grows as k^2 per pair.
+  auto largeK = [](Sample& s) {
+    return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
+                     static_cast<std::int32_t>(s.Between(140, COMBCALC_SLOW_ORACLE ? 1754 : 600))};
+  };
   auto distinctIntoIdentical = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-3, 70)),
                      static_cast<std::int32_t>(s.Between(-3, 40))};
@@ -130,11 +135,11 @@ std::vector<RoutineSweep> Sweeps() {
   // p(n) passes 2^64 near n = 416: the running sums are rounded there.
   auto largePartitions = [](Sample& s) {
     const auto n = static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800)
-                                                                  : s.Between(300, 470));
+                                                                  : s.Between(400, 500));
     return Arguments{n, static_cast<std::int32_t>(s.Between(2, n + 5))};
   };
   const std::vector<Region> partitionRegions = {
-      {"n -10..140", 8000, partitions}, {"large n", 400, largePartitions}, {"edges", 2000, [](Sample& s) {
+      {"n -10..140", 8000, partitions}, {"large n", 600, largePartitions}, {"edges", 2000, [](Sample& s) {
          // n from the edges only where the count is quick in the model.
          return Arguments{s.OneOf<std::int32_t>({kMin, -1, 0, 1, 2, 27, 66, 100}), Edge(s)};
        }}};
@@ -160,14 +165,20 @@ std::vector<RoutineSweep> Sweeps() {
        {{"small", 8000, surjectionArgs},
         {"k 27..140", 1500, nonCancelling},
         {"k 1755..1800", 200, surjectionOverflow},
+        {"k 140..600", 12, largeK},
         {"k <= 0", 500, [](Sample& s) { return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(kMin + 1, 0))}; }}}},
       {"Stirling2",
        {{"small", 8000, surjectionArgs},
         {"k 27..140", 1500, nonCancelling},
-        {"k 1755..1800", 200, surjectionOverflow}}},
+        {"k 1755..1800", 200, surjectionOverflow},
+        {"k 140..600", 12, largeK}}},
       {"DistinctIntoIdentical", {{"small", 6000, distinctIntoIdentical}, {"k 27..60", 300, [](Sample& s) {
                                     return Arguments{static_cast<std::int32_t>(s.Between(-2, 30)),
                                                      static_cast<std::int32_t>(s.Between(27, 60))};
+                                  }},
+                                  {"k 60..200", 60, [](Sample& s) {
+                                    return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
+                                                     static_cast<std::int32_t>(s.Between(60, 200))};
                                   }}}},
       {"PartitionsAtMost", partitionRegions},
       {"PartitionsExactly", partitionRegions},

@@ -2,7 +2,6 @@
 
 #include <immintrin.h>
 
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -12,20 +11,7 @@ namespace {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
-// The row in two arrays, so that four neighbouring entries load as one
-// vector of significands and one of exponents.
-struct Row {
-  std::vector<std::uint64_t> significands;
-  std::vector<std::uint64_t> exponents;
-
-  WideInteger Get(InputInteger x) const { return {significands[x], exponents[x]}; }
-  void Set(InputInteger x, WideInteger value) {
-    significands[x] = value.significand;
-    exponents[x] = value.exponent;
-  }
-};
-
-// The columns of a row from entry x on, or of any other pair of arrays.
+// Entries of one or two arrays, from some first entry on.
 struct Columns {
   std::uint64_t* significands;
   std::uint64_t* exponents;
@@ -35,6 +21,15 @@ struct Columns {
     significands[i] = value.significand;
     exponents[i] = value.exponent;
   }
+};
+
+// The row in two arrays, so that four neighbouring entries load as one
+// vector of significands and one of exponents.
+struct Row {
+  std::vector<std::uint64_t> significands;
+  std::vector<std::uint64_t> exponents;
+
+  Columns From(InputInteger x) { return {significands.data() + x, exponents.data() + x}; }
 };
 
 void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t count) {
@@ -113,11 +108,10 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
   Row row{std::vector<std::uint64_t>(size, 1), std::vector<std::uint64_t>(size, 0)};
   const InputInteger top_level = parts < m ? parts : m;
   for (InputInteger j = 2; j <= top_level; ++j) {
-    row.Set(j, Add(row.Get(j), WideInteger{1, 0}));
+    const Columns entries = row.From(0);
+    entries.Set(j, Add(entries.Get(j), WideInteger{1, 0}));
     // Entry x adds entry x - j: four neighbours are independent from j = 4 on.
-    const Columns from_x{row.significands.data() + j + 1, row.exponents.data() + j + 1};
-    const Columns from_x_minus_j{row.significands.data() + 1, row.exponents.data() + 1};
-    AddEach(from_x, from_x_minus_j, static_cast<std::size_t>(m - j),
+    AddEach(row.From(j + 1), row.From(1), static_cast<std::size_t>(m - j),
             j >= 4 ? lanes : Lanes::kScalar);
   }
   return row;
@@ -178,15 +172,15 @@ bool Avx2Available() {
 }
 
 std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes lanes) {
-  const Row row = FillRow(m, parts, lanes);
+  Row row = FillRow(m, parts, lanes);
   std::vector<ExtendedReal> values(row.significands.size());
-  for (InputInteger x = 1; x <= m; ++x) values[x] = ToExtended(row.Get(x));
+  for (InputInteger x = 1; x <= m; ++x) values[x] = ToExtended(row.From(0).Get(x));
   return values;
 }
 
 ExtendedReal AtMost(InputInteger m, InputInteger parts) {
   static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kScalar;
-  return ToExtended(FillRow(m, parts, lanes).Get(m));
+  return ToExtended(FillRow(m, parts, lanes).From(0).Get(m));
 }
 
 }  // namespace combcalc::partition_table

@@ -1,10 +1,71 @@
 #include "engine/distributions.h"
 
+#include <array>
+#include <cmath>
+
 #include "engine/arithmetic_mode.h"
 #include "engine/core_routines.h"
 #include "engine/factorial_runs.h"
 
 namespace combcalc {
+
+namespace {
+
+// Surjections(n, k) starts with Combinations(k, 0), whose multiplying run
+// overflows at 1755; so do Stirling2 and, at its term i = 1755,
+// DistinctIntoIdentical. Below that no step of these routines can fault.
+constexpr InputInteger kMostBoxes = kLargestFiniteFactorial;
+
+using BinomialRow = std::array<ExtendedReal, kMostBoxes>;
+using PowerRow = std::array<ExactInteger, kMostBoxes + 1>;
+
+// row[i] = Combinations(k, i) for i = 0 .. k-1 (1 <= k <= kMostBoxes), each
+// by the very steps of Combinations: kFactorial is the multiplying run 2..k
+// from 1, then the run 2..(k-i), then the run 2..i. The runs 2..(k-i) are
+// prefixes of one chain of divisions from k!, done once. The runs 2..i
+// start from different values and are done in lockstep: step j divides
+// every row[i] with i >= j by j, so each value still sees exactly its own
+// divisions in its own order, while the divisions of one step are
+// independent and follow each other through the divider without waiting.
+void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) {
+  ExtendedReal chain = kFactorial;  // kFactorial divided by the run 2..m
+  for (InputInteger m = 1; m <= k; ++m) {
+    if (m >= 2) chain = chain / static_cast<ExtendedReal>(m);
+    row[static_cast<std::size_t>(k - m)] = chain;
+  }
+  for (InputInteger j = 2; j < k; ++j) {
+    const auto divisor = static_cast<ExtendedReal>(j);
+    for (auto i = static_cast<std::size_t>(j); i < static_cast<std::size_t>(k); ++i) {
+      row[i] = row[i] / divisor;
+    }
+  }
+}
+
+// powers[b] = IntPower(b, n) for b = 1 .. k.
+void FillPowerRow(InputInteger n, InputInteger k, PowerRow& powers) {
+  for (InputInteger b = 1; b <= k; ++b) powers[static_cast<std::size_t>(b)] = IntPower(b, n);
+}
+
+// The alternating sum of Surjections(n, k) from its binomial row.
+ExtendedReal SurjectionSum(InputInteger k, const BinomialRow& row, const PowerRow& powers) {
+  ExtendedReal s = 0.0L;
+  for (InputInteger i = 0; i < k; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    const ExtendedReal t =
+        row[index] * static_cast<ExtendedReal>(powers[static_cast<std::size_t>(k - i)]);
+    s = (i % 2 == 0) ? s + t : s - t;
+  }
+  return s;
+}
+
+// Half the distance from s to its nearer neighbour in the extended format:
+// adding anything smaller in magnitude gives s back.
+ExtendedReal HalfGap(ExtendedReal s) {
+  const ExtendedReal magnitude = std::fabs(s);
+  return (magnitude - std::nextafter(magnitude, 0.0L)) / 2;
+}
+
+}  // namespace
 
 ExactInteger DistinctIntoDistinct(InputInteger n, InputInteger k) {
   return IntPower(k, n);
@@ -13,14 +74,13 @@ ExactInteger DistinctIntoDistinct(InputInteger n, InputInteger k) {
 ExtendedReal Surjections(InputInteger n, InputInteger k) {
   // k <= 0 gives no terms; for k = -2147483648 the bound k - 1 would wrap to
   // 2147483647, which is read as no terms as well.
-  ExtendedReal s = 0.0L;
-  for (InputInteger i = 0; i < k; ++i) {
-    const ExtendedReal c = Combinations(k, i);
-    const ExactInteger p = IntPower(k - i, n);
-    const ExtendedReal t = CheckedProduct(c * static_cast<ExtendedReal>(p));
-    s = (i % 2 == 0) ? s + t : s - t;
-  }
-  return s;
+  if (k <= 0) return 0.0L;
+  if (k > kMostBoxes) RaiseOverflow();
+  BinomialRow row;
+  PowerRow powers;
+  FillBinomialRow(MultiplyByRun(1.0L, k), k, row);
+  FillPowerRow(n, k, powers);
+  return SurjectionSum(k, row, powers);
 }
 
 ExtendedReal Stirling2(InputInteger n, InputInteger k) {
@@ -28,11 +88,29 @@ ExtendedReal Stirling2(InputInteger n, InputInteger k) {
 }
 
 ExtendedReal DistinctIntoIdentical(InputInteger n, InputInteger k) {
-  // Stirling2(n, 1755) overflows in its first binomial coefficient, after
-  // all the terms before it have been computed to no effect.
-  if (k > kLargestFiniteFactorial) RaiseOverflow();
+  if (k <= 0) return 0.0L;
+  if (k > kMostBoxes) RaiseOverflow();
+  BinomialRow row;
+  PowerRow powers;
+  FillPowerRow(n, k, powers);
+
+  // Every term is at most 2^(i+64) / i! in magnitude: Combinations(i, j)
+  // sum to 2^i, each power is at most 2^63, and all the roundings together
+  // stay far below a factor of 2 (a further factor 2 is kept as margin).
+  // The bound falls for i >= 1, so once it is below half the gap around s,
+  // no later term can change the sum.
+  ExtendedReal termBound = 0x1p66L;  // 2^(i+65) / i! for i = 1
   ExtendedReal s = 0.0L;
-  for (InputInteger i = 1; i <= k; ++i) s = s + Stirling2(n, i);
+  ExtendedReal iFactorial = 1.0L;  // the multiplying run 2..i, shared by every term
+  for (InputInteger i = 1; i <= k; ++i) {
+    if (i >= 2) {
+      iFactorial = iFactorial * static_cast<ExtendedReal>(i);
+      termBound = termBound * 2 / static_cast<ExtendedReal>(i);
+    }
+    if (s != 0 && termBound < HalfGap(s)) return s;
+    FillBinomialRow(iFactorial, i, row);
+    s = s + DivideByRun(SurjectionSum(i, row, powers), i);
+  }
   return s;
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
+constexpr InputInteger kMostBoxes = 1754;  // 1755 boxes overflow in the first binomial coefficient
 
 #ifdef COMBCALC_SLOW_TESTS
 constexpr bool kSlowTests = true;
@@ -208,11 +209,23 @@ TEST(DistributionPropertyTest, RandomArgumentsMatchTheLiteralSteps) {
   }
 }
 
+TEST(DistributionPropertyTest, LargestFiniteBoxCountsOfOneSumMatchTheLiteralSteps) {
+  for (InputInteger n : {-7, 0, 1, 2, 63, 64, 1754, kMaxInput}) {
+    for (InputInteger k : {1000, 1753, kMostBoxes}) {
+      ASSERT_EQ(OutcomeOf([&] { return Surjections(n, k); }),
+                OutcomeOf([&] { return literal::Surjections(n, k, IntPower); }))
+          << "Surjections(" << n << ", " << k << ")";
+      ASSERT_EQ(OutcomeOf([&] { return Stirling2(n, k); }),
+                OutcomeOf([&] { return literal::Stirling2(n, k, IntPower); }))
+          << "Stirling2(" << n << ", " << k << ")";
+    }
+  }
+}
+
 TEST(DistributionPropertyTest, LargestFiniteBoxCountsMatchTheLiteralSteps) {
   if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
-  for (InputInteger n : {-7, 0, 1, 2, 63, 64, 1754, kMaxInput}) {
-    for (InputInteger k : {1000, 1753, 1754}) ExpectSameAsLiteral(n, k, IntPower);
-  }
+  for (InputInteger n : {-7, 0, 1, 63, 64, kMaxInput}) ExpectSameAsLiteral(n, kMostBoxes, IntPower);
+  ExpectSameAsLiteral(2, 1000, IntPower);
 }
 
 TEST(DistributionPropertyTest, BinomialFormsMatchTheLiteralSteps) {

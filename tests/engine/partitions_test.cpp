@@ -81,6 +81,8 @@ struct ValueCase {
   ExtendedReal expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class PartitionValueTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(PartitionValueTest, GivesTheValueOfTheRecursion) {
@@ -135,6 +137,8 @@ struct StackCase {
   bool overflows;
   ExtendedReal expected;  // when it does not overflow
 };
+
+void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
 
 class PartitionStackLimitTest : public testing::TestWithParam<StackCase> {};
 

@@ -21,9 +21,12 @@ fail() {
   exit 1
 }
 
-# Same configuration as the main build, so an earlier stage's build is reused.
+# Same configuration and directory as the main build, so that an earlier
+# stage's build is reused.
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc combcalc-cli combcalc_man_pages >/dev/null
+# Everything, not just the packaged targets: cpack builds the whole tree first,
+# and would do so without --parallel.
+cmake --build "$build" --parallel "$JOBS" >/dev/null
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [[ -n "$version" ]] || fail "no project version in $build/CMakeCache.txt"
 
@@ -120,6 +123,40 @@ done
 [[ "$(LC_ALL=C "$unpacked/usr/bin/combcalc-cli" Combinations 5 2)" == 10 ]] || fail "packaged combcalc-cli gives a wrong result"
 [[ "$(printf 'Arrangements\t5\t2\n' | LC_ALL=C "$unpacked/usr/bin/combcalc-cli" --batch)" == 20 ]] ||
   fail "packaged combcalc-cli --batch gives a wrong result"
+
+# The documented examples, run by the packaged combcalc-cli: each "$ " line is
+# a shell command, the lines up to the next one are what it prints (standard
+# output and error together).
+check_examples() {  # check_examples NAME < example lines
+  local name="$1" command="" expected="" line count=0
+  run_example() {
+    [[ -n "$command" ]] || return 0
+    local actual
+    actual="$(cd "$scratch" && env LC_ALL=C PATH="$unpacked/usr/bin:$PATH" bash -c "$command" 2>&1 || true)"
+    [[ "$actual" == "${expected%$'\n'}" ]] ||
+      fail "$name example '$command' prints:"$'\n'"$actual"$'\n'"documented:"$'\n'"${expected%$'\n'}"
+    count=$((count + 1))
+  }
+  while IFS= read -r line; do
+    if [[ "$line" == '$ '* ]]; then
+      run_example
+      command="${line#\$ }"
+      expected=""
+    else
+      expected+="$line"$'\n'
+    fi
+  done
+  run_example
+  ((count > 0)) || fail "no examples found in $name"
+  echo "$name: $count examples hold"
+}
+# The man page's EXAMPLES section, roff escapes turned back into characters.
+zcat "$destdir/usr/share/man/man1/combcalc-cli.1.gz" |
+  sed -n '/^\.SH EXAMPLES/,/^\.SH /{/^\.EX/,/^\.EE/p}' | grep -v '^\.E[XE]' |
+  sed 's/\\(aq/'"'"'/g; s/\\(rs/\\/g; s/\\-/-/g' | check_examples "man page"
+# The README's combcalc-cli section, its shell blocks.
+sed -n '/^## combcalc-cli/,/^## [^c]/p' "$ROOT/README.md" |
+  awk '/^```sh/ {inside = 1; next} /^```/ {inside = 0} inside' | check_examples "README"
 
 # The window on a real X server: the class in WM_CLASS is what the desktop
 # entry's StartupWMClass must name for launchers to match the two.

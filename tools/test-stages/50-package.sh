@@ -73,8 +73,10 @@ file -b "$destdir/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q '
 for page in combcalc combcalc-cli; do
   man_file="$destdir/usr/share/man/man1/$page.1.gz"
   lexgrog "$man_file" >/dev/null || fail "lexgrog finds no NAME section in $page.1"
-  warnings="$(zcat "$man_file" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"
+  source_text="$(zcat "$man_file")"
+  warnings="$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z <<<"$source_text" 2>&1)"
   [[ -z "$warnings" ]] || fail "groff warns about $page.1: $warnings"
+  grep -q "^\.TH .* \"combcalc $version\"" <<<"$source_text" || fail "$page.1 does not name combcalc $version"
 done
 
 for program in combcalc combcalc-cli; do

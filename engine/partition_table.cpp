@@ -3,13 +3,44 @@
 #include <immintrin.h>
 
 #include <cmath>
-#include <utility>
 
 namespace combcalc::partition_table {
 
 namespace {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+// Written without branches: which operand is larger and whether the sum
+// carries are close to random in the table, and mispredicted branches cost
+// more than computing both outcomes.
+inline WideInteger RoundedSum(WideInteger a, WideInteger b) {
+  const bool b_larger = b.exponent > a.exponent;
+  const std::uint64_t big = b_larger ? b.significand : a.significand;
+  const std::uint64_t small = b_larger ? a.significand : b.significand;
+  const std::uint64_t exponent = b_larger ? b.exponent : a.exponent;
+  const std::uint64_t shift = exponent - (b_larger ? a.exponent : b.exponent);
+  // small in units of big's last place: the part that lines up, and the bits
+  // that fall below it as a binary fraction (top bit = one half).
+  const std::uint64_t aligned = shift < 64 ? small >> (shift & 63) : 0;
+  // Nothing falls below at a shift of 0 (shift - 1 wraps); from 65 places on
+  // small is less than half a last place and cannot round, so 0 serves.
+  const std::uint64_t below = shift - 1 < 64 ? small << ((64 - shift) & 63) : 0;
+  std::uint64_t high = 0;
+  const bool carry = __builtin_add_overflow(big, aligned, &high);
+  const std::uint64_t odd = high & 1;
+
+  // No carry: round up when below > 1/2, or = 1/2 and high is odd; rounding
+  // up all ones carries out to the next power of two.
+  const std::uint64_t up = (below > kTopBit ? 1 : 0) | (below == kTopBit ? odd : 0);
+  const std::uint64_t kept = high + up;
+  const std::uint64_t carried_out = kept < up ? 1 : 0;
+
+  // Carry: 65 bits, the lowest bit of high becomes the rounding bit.
+  std::uint64_t halved = (high >> 1) | kTopBit;
+  halved += odd & ((below != 0 ? 1 : 0) | (halved & 1));
+
+  return {carry ? halved : kept | (carried_out << 63), exponent + (carry ? 1 : carried_out)};
+}
 
 // Entries of one or two arrays, from some first entry on.
 struct Columns {
@@ -33,7 +64,8 @@ struct Row {
 };
 
 void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t count) {
-  for (std::size_t i = from; i < count; ++i) target.Set(i, Add(target.Get(i), source.Get(i)));
+  for (std::size_t i = from; i < count; ++i)
+    target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
 }
 
 // Add for target[i] += source[i], i = 0, 1, ... in order, four entries at a
@@ -109,7 +141,7 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
   const InputInteger top_level = parts < m ? parts : m;
   for (InputInteger j = 2; j <= top_level; ++j) {
     const Columns entries = row.From(0);
-    entries.Set(j, Add(entries.Get(j), WideInteger{1, 0}));
+    entries.Set(j, RoundedSum(entries.Get(j), WideInteger{1, 0}));
     // Entry x adds entry x - j: four neighbours are independent from j = 4 on.
     AddEach(row.From(j + 1), row.From(1), static_cast<std::size_t>(m - j),
             j >= 4 ? lanes : Lanes::kScalar);
@@ -132,23 +164,7 @@ ExtendedReal ToExtended(WideInteger value) {
 }
 
 WideInteger Add(WideInteger a, WideInteger b) {
-  if (b.exponent > a.exponent) std::swap(a, b);
-  const std::uint64_t shift = a.exponent - b.exponent;
-  // b in units of a's last place: the part that lines up, and the bits that
-  // fall below it as a binary fraction (top bit = one half).
-  const std::uint64_t aligned = shift < 64 ? b.significand >> shift : 0;
-  const std::uint64_t below = shift == 0 || shift > 64 ? 0 : b.significand << (64 - shift);
-  const std::uint64_t high = a.significand + aligned;
-  if (high >= aligned) {
-    const bool up = below > kTopBit || (below == kTopBit && (high & 1) != 0);
-    const std::uint64_t rounded = high + (up ? 1 : 0);
-    if (rounded < high) return {kTopBit, a.exponent + 1};
-    return {rounded, a.exponent};
-  }
-  // The sum carried into a 65th bit: one more place falls below.
-  std::uint64_t halved = (high >> 1) | kTopBit;
-  if ((high & 1) != 0 && (below != 0 || (halved & 1) != 0)) ++halved;
-  return {halved, a.exponent + 1};
+  return RoundedSum(a, b);
 }
 
 std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<WideInteger>& b,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct PowerCase {
   InputInteger exponent;
   ExactInteger expected;
 };
+
+void PrintTo(const PowerCase& c, std::ostream* out) { *out << c.name; }
 
 class IntPowerTest : public testing::TestWithParam<PowerCase> {};
 
@@ -65,6 +68,8 @@ struct RealCase {
   InputInteger k;
   ExtendedReal expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* out) { *out << c.name; }
 
 class RealRoutineTest : public testing::TestWithParam<RealCase> {};
 
@@ -113,6 +118,8 @@ struct FaultCase {
   InputInteger n;
   InputInteger k;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class OverflowTest : public testing::TestWithParam<FaultCase> {};
 

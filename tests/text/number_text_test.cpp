@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/errors.h"
@@ -18,6 +19,8 @@ struct IntegerTextCase {
   const char* text;
   InputInteger value;
 };
+
+void PrintTo(const IntegerTextCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class AcceptedIntegerTextTest : public testing::TestWithParam<IntegerTextCase> {};
 
@@ -77,6 +80,8 @@ struct RealTextCase {
   ExtendedReal value;
   const char* text;
 };
+
+void PrintTo(const RealTextCase& c, std::ostream* out) { *out << c.name; }
 
 class RealTextTest : public testing::TestWithParam<RealTextCase> {};
 

@@ -1,0 +1,143 @@
+// The road of one click without the window: the first byte picks one of the
+// fourteen routines, the rest is the k text, a line break, and the n text.
+// The road must end in a result text or in one of the calculator's errors,
+// and either must be what the plain reading of the texts, the MPFR model of
+// the routine and the text rules say; the error box text must follow the
+// period rule. Nothing else may come out of it.
+//
+// Arguments whose computation is legitimately slow are not run (see
+// quick_arguments.h: partition counts of n from 3001 to 28999). The model
+// skips what it cannot recompute quickly: partition counts beyond n = 800,
+// binomial rows (Surjections, Stirling2) beyond k = 200 below the overflow
+// at 1755, and DistinctIntoIdentical beyond k = 60 (for k of 1755 or more
+// the overflow is expected without the model); those runs are still
+// checked for their kind of outcome.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/arithmetic_mode.h"
+#include "engine/errors.h"
+#include "engine/routine_table.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/quick_arguments.h"
+#include "tests/oracle/routine_oracle.h"
+#include "tests/oracle/text_oracle.h"
+#include "window/text/block_road.h"
+#include "window/text/decimal_separator.h"
+
+namespace {
+
+using namespace combcalc;
+
+bool ModelIsQuick(std::string_view routine, std::int32_t n, std::int32_t k) {
+  if (routine == "Surjections" || routine == "Stirling2") return k <= 200 || k > 1754;
+  if (routine == "DistinctIntoIdentical") return k <= 60;
+  return oracle::PartitionModelCovers(routine, n, k);
+}
+
+oracle::Fault FaultOf(const Exception& error) {
+  if (dynamic_cast<const EConvertError*>(&error) != nullptr) return oracle::Fault::kConvert;
+  if (dynamic_cast<const EOverflow*>(&error) != nullptr) return oracle::Fault::kOverflow;
+  if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) return oracle::Fault::kInvalidOp;
+  if (dynamic_cast<const EZeroDivide*>(&error) != nullptr) return oracle::Fault::kZeroDivide;
+  if (dynamic_cast<const EStackOverflow*>(&error) != nullptr) return oracle::Fault::kStackOverflow;
+  fuzzing::Fail("an error of no calculator class: " + error.Message());
+}
+
+std::string MessageOf(oracle::Fault fault) {
+  switch (fault) {
+    case oracle::Fault::kOverflow:
+      return "Floating point overflow";
+    case oracle::Fault::kInvalidOp:
+      return "Invalid floating point operation";
+    case oracle::Fault::kZeroDivide:
+      return "Floating point division by zero";
+    case oracle::Fault::kStackOverflow:
+      return "Stack overflow";
+    default:
+      return "";
+  }
+}
+
+long inputsSinceCacheClear = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetFloatingPointUnit();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto routines = AllCountingRoutines();
+  const CountingRoutine& routine = routines[data[0] % routines.size()];
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::size_t lineBreak = rest.find('\n');
+  const std::string_view kText = rest.substr(0, lineBreak);
+  const std::string_view nText =
+      lineBreak == std::string_view::npos ? std::string_view() : rest.substr(lineBreak + 1);
+
+  // What the road must do, from the texts alone.
+  const auto k = routine.TakesK() ? oracle::ReadInputInteger(kText) : std::optional<std::int32_t>(0);
+  const auto n = oracle::ReadInputInteger(nText);
+  std::string expectedMessage;
+  std::optional<oracle::Outcome> expected;
+  if (!k) {
+    expectedMessage = oracle::NotAnIntegerMessage(kText);
+  } else if (!n) {
+    expectedMessage = oracle::NotAnIntegerMessage(nText);
+  } else {
+    if (!fuzzing::IsQuick(routine.name, *n, *k)) return 0;
+    if (ModelIsQuick(routine.name, *n, *k)) {
+      if (++inputsSinceCacheClear > 2000) {
+        oracle::ClearCaches();
+        inputsSinceCacheClear = 0;
+      }
+      expected = oracle::Recompute(routine.name, *n, *k);
+      if (expected && expected->fault != oracle::Fault::kNone) {
+        expectedMessage = MessageOf(expected->fault);
+      }
+    } else if (routine.name == "DistinctIntoIdentical" && *k > 1754) {
+      // The model would first add 1754 Stirling numbers, about k^3 steps;
+      // the term i = 1755 overflows in its binomial coefficient.
+      expectedMessage = MessageOf(oracle::Fault::kOverflow);
+    }
+  }
+
+  const std::string where = std::string(routine.name) + " k " + fuzzing::Shown(kText) + " n " +
+                            fuzzing::Shown(nText) + ": ";
+  try {
+    const std::string text = ComputeResultText(routine, kText, nText);
+    if (!expectedMessage.empty()) fuzzing::Fail(where + "gave " + text + ", expected " + expectedMessage);
+    if (text.empty() || text.size() > 23) fuzzing::Fail(where + "text " + fuzzing::Shown(text));
+    if (expected && expected->isExact) {
+      if (text != std::to_string(expected->exact)) {
+        fuzzing::Fail(where + "gave " + text + ", expected " + std::to_string(expected->exact));
+      }
+    } else if (expected) {
+      const std::string problem =
+          oracle::CheckRealText(expected->real.ToLongDouble(), text, DecimalSeparator());
+      if (!problem.empty()) fuzzing::Fail(where + problem);
+    }
+  } catch (const Exception& error) {
+    const oracle::Fault fault = FaultOf(error);
+    const std::string boxText = MessageWithPeriod(error.Message());
+    if (boxText != oracle::ErrorBoxText(error.Message())) {
+      fuzzing::Fail(where + "error box text " + fuzzing::Shown(boxText));
+    }
+    if (!expectedMessage.empty()) {
+      if (error.Message() != expectedMessage) {
+        fuzzing::Fail(where + "message " + fuzzing::Shown(error.Message()) + ", expected " +
+                      fuzzing::Shown(expectedMessage));
+      }
+    } else if (expected || fault == oracle::Fault::kConvert) {
+      fuzzing::Fail(where + "unexpected error " + fuzzing::Shown(error.Message()));
+    } else if (MessageOf(fault) != error.Message()) {
+      fuzzing::Fail(where + "message " + fuzzing::Shown(error.Message()) + " for its class");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# AddressSanitizer + UndefinedBehaviorSanitizer build (-fno-sanitize-recover=all)
+# of the engine, the text rules, the window and every test, run under ctest.
+# The slow sweeps stay off (COMBCALC_SLOW_TESTS is not set here). Leaks that
+# LeakSanitizer finds inside Qt's or fontconfig's own caches are suppressed
+# by tools/lsan-suppressions.txt; nothing else is. About 4 minutes on two cores.
+set -euo pipefail
+build="$ROOT/build-asan"
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_SANITIZE=ON \
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$JOBS"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+suppressions="$ROOT/tools/lsan-suppressions.txt"
+if [[ -f "$suppressions" ]]; then
+  export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+fi
+ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"

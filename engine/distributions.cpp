@@ -19,26 +19,53 @@ constexpr InputInteger kMostBoxes = kLargestFiniteFactorial;
 using BinomialRow = std::array<ExtendedReal, kMostBoxes>;
 using PowerRow = std::array<ExactInteger, kMostBoxes + 1>;
 
+// Values divided side by side: seven of the x87 unit's eight registers, the
+// eighth holds the divisor. Kept in registers, the independent divisions
+// follow each other through the divider without a load and store of the
+// 10-byte values around each one.
+constexpr std::size_t kRegisterBlock = 7;
+
+// values[g] divided by the run 2..(first + g), for g = 0 .. G-1: the run
+// 2..first is common to all of them, the tails first+1 .. first+g follow.
+template <std::size_t G>
+inline void DivideBlockByOwnRuns(ExtendedReal* values, std::size_t first) {
+  ExtendedReal v[G];
+#pragma GCC unroll 8
+  for (std::size_t g = 0; g < G; ++g) v[g] = values[g];
+  for (std::size_t j = 2; j <= first; ++j) {
+    const auto divisor = static_cast<ExtendedReal>(j);
+#pragma GCC unroll 8
+    for (std::size_t g = 0; g < G; ++g) v[g] = v[g] / divisor;
+  }
+#pragma GCC unroll 8
+  for (std::size_t g = 1; g < G; ++g) {
+    if (first + g < 2) continue;
+    const auto divisor = static_cast<ExtendedReal>(first + g);
+#pragma GCC unroll 8
+    for (std::size_t h = g; h < G; ++h) v[h] = v[h] / divisor;
+  }
+#pragma GCC unroll 8
+  for (std::size_t g = 0; g < G; ++g) values[g] = v[g];
+}
+
 // row[i] = Combinations(k, i) for i = 0 .. k-1 (1 <= k <= kMostBoxes), each
 // by the very steps of Combinations: kFactorial is the multiplying run 2..k
 // from 1, then the run 2..(k-i), then the run 2..i. The runs 2..(k-i) are
 // prefixes of one chain of divisions from k!, done once. The runs 2..i
-// start from different values and are done in lockstep: step j divides
-// every row[i] with i >= j by j, so each value still sees exactly its own
-// divisions in its own order, while the divisions of one step are
-// independent and follow each other through the divider without waiting.
+// start from different values; they are done a block of neighbours at a
+// time, each value still seeing exactly its own divisions in its own order.
 void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) {
   ExtendedReal chain = kFactorial;  // kFactorial divided by the run 2..m
   for (InputInteger m = 1; m <= k; ++m) {
     if (m >= 2) chain = chain / static_cast<ExtendedReal>(m);
     row[static_cast<std::size_t>(k - m)] = chain;
   }
-  for (InputInteger j = 2; j < k; ++j) {
-    const auto divisor = static_cast<ExtendedReal>(j);
-    for (auto i = static_cast<std::size_t>(j); i < static_cast<std::size_t>(k); ++i) {
-      row[i] = row[i] / divisor;
-    }
+  const auto size = static_cast<std::size_t>(k);
+  std::size_t i = 0;
+  for (; i + kRegisterBlock <= size; i += kRegisterBlock) {
+    DivideBlockByOwnRuns<kRegisterBlock>(&row[i], i);
   }
+  for (; i < size; ++i) DivideBlockByOwnRuns<1>(&row[i], i);
 }
 
 // powers[b] = IntPower(b, n) for b = 1 .. k.
@@ -65,6 +92,37 @@ ExtendedReal HalfGap(ExtendedReal s) {
   return (magnitude - std::nextafter(magnitude, 0.0L)) / 2;
 }
 
+enum class StopRule { kWhenNoTermCanChangeTheSum, kAfterEveryTerm };
+
+ExtendedReal SumOfStirlingNumbers(InputInteger n, InputInteger k, StopRule stop) {
+  if (k <= 0) return 0.0L;
+  if (k > kMostBoxes) RaiseOverflow();
+  BinomialRow row;
+  PowerRow powers;
+  FillPowerRow(n, k, powers);
+
+  // Every term is at most 2^(i+64) / i! in magnitude: Combinations(i, j)
+  // sum to 2^i, each power is at most 2^63, and all the roundings together
+  // stay far below a factor of 2 (a further factor 2 is kept as margin).
+  // The bound falls for i >= 1, so once it is below half the gap around s,
+  // no later term can change the sum.
+  ExtendedReal termBound = 0x1p66L;  // 2^(i+65) / i! for i = 1
+  ExtendedReal s = 0.0L;
+  ExtendedReal iFactorial = 1.0L;  // the multiplying run 2..i, shared by every term
+  for (InputInteger i = 1; i <= k; ++i) {
+    if (i >= 2) {
+      iFactorial = iFactorial * static_cast<ExtendedReal>(i);
+      termBound = termBound * 2 / static_cast<ExtendedReal>(i);
+    }
+    if (stop == StopRule::kWhenNoTermCanChangeTheSum && s != 0 && termBound < HalfGap(s)) {
+      return s;
+    }
+    FillBinomialRow(iFactorial, i, row);
+    s = s + DivideByRun(SurjectionSum(i, row, powers), i);
+  }
+  return s;
+}
+
 }  // namespace
 
 ExactInteger DistinctIntoDistinct(InputInteger n, InputInteger k) {
@@ -88,30 +146,11 @@ ExtendedReal Stirling2(InputInteger n, InputInteger k) {
 }
 
 ExtendedReal DistinctIntoIdentical(InputInteger n, InputInteger k) {
-  if (k <= 0) return 0.0L;
-  if (k > kMostBoxes) RaiseOverflow();
-  BinomialRow row;
-  PowerRow powers;
-  FillPowerRow(n, k, powers);
+  return SumOfStirlingNumbers(n, k, StopRule::kWhenNoTermCanChangeTheSum);
+}
 
-  // Every term is at most 2^(i+64) / i! in magnitude: Combinations(i, j)
-  // sum to 2^i, each power is at most 2^63, and all the roundings together
-  // stay far below a factor of 2 (a further factor 2 is kept as margin).
-  // The bound falls for i >= 1, so once it is below half the gap around s,
-  // no later term can change the sum.
-  ExtendedReal termBound = 0x1p66L;  // 2^(i+65) / i! for i = 1
-  ExtendedReal s = 0.0L;
-  ExtendedReal iFactorial = 1.0L;  // the multiplying run 2..i, shared by every term
-  for (InputInteger i = 1; i <= k; ++i) {
-    if (i >= 2) {
-      iFactorial = iFactorial * static_cast<ExtendedReal>(i);
-      termBound = termBound * 2 / static_cast<ExtendedReal>(i);
-    }
-    if (s != 0 && termBound < HalfGap(s)) return s;
-    FillBinomialRow(iFactorial, i, row);
-    s = s + DivideByRun(SurjectionSum(i, row, powers), i);
-  }
-  return s;
+ExtendedReal DistinctIntoIdenticalEveryTerm(InputInteger n, InputInteger k) {
+  return SumOfStirlingNumbers(n, k, StopRule::kAfterEveryTerm);
 }
 
 ExtendedReal IdenticalIntoDistinct(InputInteger n, InputInteger k) {

@@ -228,6 +228,27 @@ TEST(DistributionPropertyTest, LargestFiniteBoxCountsMatchTheLiteralSteps) {
   ExpectSameAsLiteral(2, 1000, IntPower);
 }
 
+// The early stop of the sum against the sum of every term, where the
+// literal steps would be too slow.
+TEST(DistributionPropertyTest, EarlyStopNeverChangesTheSum) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<InputInteger> objects(kMinInput, kMaxInput);
+  std::uniform_int_distribution<InputInteger> boxes(200, 400);
+  for (int i = 0; i < 40; ++i) {
+    const InputInteger n = (i % 2 == 0) ? objects(random) : objects(random) % 100;
+    const InputInteger k = boxes(random);
+    ASSERT_EQ(OutcomeOf([&] { return DistinctIntoIdentical(n, k); }),
+              OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, k); }))
+        << n << " " << k;
+  }
+  if (!kSlowTests) return;
+  for (InputInteger n : {-75, 0, 1, 2, 63, 64, 1000, kMaxInput}) {
+    ASSERT_EQ(OutcomeOf([&] { return DistinctIntoIdentical(n, kMostBoxes); }),
+              OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, kMostBoxes); }))
+        << n;
+  }
+}
+
 TEST(DistributionPropertyTest, BinomialFormsMatchTheLiteralSteps) {
   for (InputInteger n = -60; n <= 60; ++n) {
     for (InputInteger k = -60; k <= 60; ++k) {

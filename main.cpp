@@ -9,11 +9,15 @@ int main(int argc, char** argv) {
   //    separator, before any window exists.
   combcalc::ResetFloatingPointUnit();
   combcalc::UpdateDecimalSeparatorFromLocale();
-  // 2. The application with its title.
-  combcalc::Application application(argc, argv);
+  // 2. The application with its title and icon. The program takes no
+  //    arguments: Qt sees only the program's name, so no option of Qt's own
+  //    changes the window either.
+  int applicationArgc = argc > 0 ? 1 : 0;
+  combcalc::Application application(applicationArgc, argv);
   // 3. The main window, then the event loop shows it.
   combcalc::TForm1 form1;
   form1.show();
   application.exec();
+  // Closing the window is the only way out, and it is a normal end.
   return 0;
 }

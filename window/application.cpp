@@ -1,9 +1,19 @@
 #include "window/application.h"
 
+#include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
 #include <clocale>
 
 #include "window/application_title.h"
 #include "window/error_display.h"
+#include "window/locale_separator.h"
+
+// The icon lives in a static library: its resource must be registered by
+// name, from the global namespace.
+static void RegisterIconResource() {
+  Q_INIT_RESOURCE(icons);
+}
 
 namespace combcalc {
 
@@ -12,8 +22,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // numbers are converted by the program's own rules, and nothing else may
   // start reading "," from the C library.
   std::setlocale(LC_NUMERIC, "C");
-  setApplicationName(ApplicationTitleFromFileName(
-      argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("combcalc")));
+  // Qt's application name is also the window class on X11, so a task bar
+  // shows the title. A display name would be appended to the caption.
+  setApplicationName(ApplicationTitleFromFileName(argc > 0 ? QString::fromLocal8Bit(argv[0])
+                                                           : QStringLiteral("combcalc")));
+  setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+  RegisterIconResource();
+  setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+  // Sunken edit boxes and raised buttons on the button-face colour, on any
+  // desktop.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) setStyle(classic);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -23,6 +41,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     ShowError(std::current_exception());
     return true;
   }
+}
+
+bool Application::event(QEvent* event) {
+  // Results already shown keep their separator; only later ones change.
+  if (event->type() == QEvent::LocaleChange) UpdateDecimalSeparatorFromLocale();
+  return QApplication::event(event);
 }
 
 }  // namespace combcalc

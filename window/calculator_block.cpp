@@ -1,5 +1,6 @@
 #include "window/calculator_block.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,8 +16,23 @@ CalculatorBlock::CalculatorBlock(const CountingRoutine& routine, QLineEdit* kBox
   connect(button, &QPushButton::clicked, this, &CalculatorBlock::Click);
 }
 
+namespace {
+// The busy cursor for the length of a computation. The work runs on the
+// window's thread and the event loop waits, so it has to be set before the
+// work starts rather than after "a moment"; a quick click only flickers it
+// unseen. It is gone before the error box opens.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+}  // namespace
+
 void CalculatorBlock::Click() {
   RunGuarded([this] {
+    const BusyCursor busy;
     // The k text is converted before the n text is read, so with two bad
     // texts the message names the k text.
     const InputInteger k = kBox_ != nullptr ? TextToInputInteger(kBox_->text().toStdString()) : 0;

@@ -10,13 +10,42 @@
 
 namespace combcalc {
 
+QString ShownErrorText(const QString& message) {
+  QString kept = message;
+  if (message.size() > 2 * kShownEnds + 1) {
+    // Neither cut may split a surrogate pair.
+    qsizetype head = kShownEnds;
+    if (message.at(head - 1).isHighSurrogate()) --head;
+    qsizetype tail = message.size() - kShownEnds;
+    if (message.at(tail).isLowSurrogate()) ++tail;
+    kept = message.left(head) + QStringLiteral("\n\u2026\n") + message.mid(tail);
+  }
+  // Qt wraps only between words; a long typed text has none, and one line
+  // of it would be wider than any screen.
+  QString shown;
+  shown.reserve(kept.size() + kept.size() / kLongestShownWord + 1);
+  qsizetype run = 0;
+  for (const QChar c : kept) {
+    if (c.isSpace()) {
+      run = 0;
+    } else if (run >= kLongestShownWord && !c.isLowSurrogate()) {
+      shown += QLatin1Char('\n');
+      run = 1;
+    } else {
+      ++run;
+    }
+    shown += c;
+  }
+  return shown;
+}
+
 void ShowErrorBox(const QString& text) noexcept {
   try {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    ShownErrorText(text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

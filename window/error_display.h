@@ -9,7 +9,18 @@
 
 namespace combcalc {
 
-// The error box: the text as plain text (markup is shown as typed), the
+// What the error box shows of a message: the message itself while it is
+// short; a very long one keeps its first and last kShownEnds characters
+// around a "…" line, and every run of more than kLongestShownWord
+// characters without white space is broken into lines, so the box always
+// fits on the screen and still ends in the message's own ending.
+// "'" + 100 x "9" + "' is ..." shows as "'" + 63 x "9", a line break,
+// 37 x "9" + "' is ...".
+inline constexpr qsizetype kShownEnds = 400;
+inline constexpr qsizetype kLongestShownWord = 64;
+QString ShownErrorText(const QString& message);
+
+// The error box: ShownErrorText of the text as plain text (markup is shown as typed), the
 // application name as title, the stop icon, one OK button, modal to the
 // whole application. Returns when the box is closed, with the focus back on
 // the widget that had it.

@@ -1,13 +1,18 @@
 #include "window/main_window.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
 #include "window/main_window_definition.h"
+#include "window/window_placement.h"
 
 namespace combcalc {
 
@@ -16,17 +21,28 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont FontOfPixels(int pixels) {
-  QFont font(QStringLiteral("MS Sans Serif"));
+QFont DesignFont(int pixels) {
+  QFont font(ToQString(kDesignFontFamily));
+  // No such family exists here; fontconfig substitutes a sans-serif face,
+  // and the pixel height keeps the layout independent of that face's points.
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   return font;
 }
 
-void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels) {
+void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels,
+                 const QString& accessibleName) {
   if (definition.name.empty()) return;
   auto* label = new QLabel(ToQString(definition.text), window);
   label->setObjectName(ToQString(definition.name));
-  label->setFont(FontOfPixels(pixels));
+  label->setFont(DesignFont(pixels));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // An opaque label: the bar label hides whatever of its letter label it
+  // covers, as the labels' stacking says.
+  label->setAutoFillBackground(true);
+  label->setAccessibleName(accessibleName);
+  // The substitute font is a few pixels wider than the design font: the
+  // label takes its own text's size and keeps its left and top edges.
   label->adjustSize();
   label->move(definition.at.left, definition.at.top);
 }
@@ -35,64 +51,205 @@ QLineEdit* CreateBox(QWidget* window, std::string_view name, Place at, const QSt
                      const QString& accessibleName) {
   auto* box = new QLineEdit(text, window);
   box->setObjectName(ToQString(name));
-  box->setFont(FontOfPixels(WindowMetrics::kBoxFontPixels));
-  box->setGeometry(at.left, at.top, WindowMetrics::kBoxWidth, WindowMetrics::kBoxHeight);
+  box->setFont(DesignFont(WindowMetrics::kBoxFontPixels));
+  box->setGeometry(at.left, at.top, WindowMetrics::kBox.width, WindowMetrics::kBox.height);
   box->setAccessibleName(accessibleName);
   return box;
+}
+
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQString(kWindowCaption));
-  setFixedSize(WindowMetrics::kClientWidth, WindowMetrics::kClientHeight);
-  setFont(FontOfPixels(WindowMetrics::kBaseFontPixels));
+  // A fixed frame with the system menu, minimise and close, never maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(WindowMetrics::kClient.width, WindowMetrics::kClient.height);
+  setFont(DesignFont(WindowMetrics::kBaseFontPixels));
   // Labels first: Qt draws later siblings in front, and every label lies
-  // beneath the boxes and buttons.
+  // beneath the boxes, buttons and panels.
   CreateLabels();
   CreateBlocks();
+  CreatePanels();
+  ApplyKeyboardOrder();
 }
 
 void TForm1::CreateLabels() {
   for (const BlockDefinition& block : BlockDefinitions()) {
-    CreateLabel(this, block.letter, WindowMetrics::kLetterFontPixels);
-    CreateLabel(this, block.index, WindowMetrics::kIndexFontPixels);
-    CreateLabel(this, block.upperIndex, WindowMetrics::kIndexFontPixels);
-    CreateLabel(this, block.bar, WindowMetrics::kLetterFontPixels);
+    const QString quantity = ToQString(block.quantity);
+    const QString letter = ToQString(block.letter.text);
+    CreateLabel(this, block.letter, WindowMetrics::kLetterFontPixels,
+                QStringLiteral("letter %1 of %2").arg(letter, quantity));
+    CreateLabel(this, block.index, WindowMetrics::kIndexFontPixels,
+                QStringLiteral("index n of %1").arg(quantity));
+    CreateLabel(
+        this, block.upperIndex, WindowMetrics::kIndexFontPixels,
+        QStringLiteral("upper index %1 of %2").arg(ToQString(block.upperIndex.text), quantity));
+    CreateLabel(this, block.bar, WindowMetrics::kLetterFontPixels,
+                QStringLiteral("bar over %1 of %2").arg(letter, quantity));
   }
 }
 
 void TForm1::CreateBlocks() {
-  QWidget* previous = nullptr;
-  auto chain = [&previous](QWidget* next) {
-    if (previous != nullptr) QWidget::setTabOrder(previous, next);
-    previous = next;
-  };
   for (const BlockDefinition& block : BlockDefinitions()) {
     const CountingRoutine* routine = FindCountingRoutine(block.routine);
+    Q_ASSERT(routine != nullptr);
     const QString quantity = ToQString(block.quantity);
     QLineEdit* kBox = nullptr;
     if (!block.kBox.empty()) {
       kBox = CreateBox(this, block.kBox, block.kBoxAt, QStringLiteral("0"),
                        QStringLiteral("k for ") + quantity);
-      chain(kBox);
     }
     QLineEdit* nBox = CreateBox(this, block.nBox, block.nBoxAt, QStringLiteral("0"),
                                 QStringLiteral("n for ") + quantity);
-    chain(nBox);
-    QLineEdit* resultBox = CreateBox(this, block.resultBox, block.resultBoxAt,
-                                     ToQString(block.initialResult), quantity);
+    QLineEdit* resultBox =
+        CreateBox(this, block.resultBox, block.resultBoxAt, ToQString(block.initialResult),
+                  QStringLiteral("result: ") + quantity);
     resultBox->setReadOnly(true);
-    chain(resultBox);
     auto* button = new QPushButton(QStringLiteral("OK"), this);
     button->setObjectName(ToQString(block.button));
-    button->setGeometry(block.buttonAt.left, block.buttonAt.top, WindowMetrics::kButtonWidth,
-                        WindowMetrics::kButtonHeight);
+    button->setGeometry(block.buttonAt.left, block.buttonAt.top, WindowMetrics::kButton.width,
+                        WindowMetrics::kButton.height);
+    // No default button: Enter in a box presses nothing, and the focused
+    // button's own Enter comes from eventFilter.
     button->setAutoDefault(false);
-    button->setAccessibleName(QStringLiteral("OK: ") + quantity);
-    chain(button);
-    blocks_.push_back(new CalculatorBlock(*routine, kBox, nBox, button, resultBox));
+    button->setDefault(false);
+    button->setAccessibleName(QStringLiteral("compute ") + quantity);
+    button->installEventFilter(this);
+    auto* handler = new CalculatorBlock(*routine, kBox, nBox, button, resultBox);
+    handler->setObjectName(ToQString(block.clickHandler));
+    blocks_.push_back(handler);
   }
+}
+
+void TForm1::CreatePanels() {
+  for (const PanelDefinition& definition : PanelDefinitions()) {
+    auto* panel = new QLabel(ToQString(definition.caption), this);
+    panel->setObjectName(ToQString(definition.name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    panel->setFocusPolicy(Qt::NoFocus);
+    panel->setGeometry(definition.at.left, definition.at.top, definition.size.width,
+                       definition.size.height);
+    panel->setAccessibleName(ToQString(definition.heads));
+    // The arrow keys can land here and must be able to leave again.
+    panel->installEventFilter(this);
+  }
+}
+
+void TForm1::ApplyKeyboardOrder() {
+  QWidget* previousTabStop = nullptr;
+  for (const KeyboardStop& stop : KeyboardOrder()) {
+    auto* control = findChild<QWidget*>(ToQString(stop.control), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(control != nullptr);
+    // Each control goes in front of every earlier one, so the n box covers
+    // the bottom of its k box.
+    control->raise();
+    keyboardOrder_.push_back(control);
+    tabStops_.push_back(stop.tabStop);
+    if (stop.tabStop) {
+      if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, control);
+      previousTabStop = control;
+    }
+  }
+  // No control is named for the first focus: the first tab stop gets it.
+  keyboardOrder_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  const auto count = static_cast<std::ptrdiff_t>(keyboardOrder_.size());
+  const auto found = std::find(keyboardOrder_.begin(), keyboardOrder_.end(), focusWidget());
+  // From outside the order, forwards starts at the first stop and
+  // backwards at the last.
+  std::ptrdiff_t position = found != keyboardOrder_.end() ? found - keyboardOrder_.begin()
+                            : next                        ? -1
+                                                          : count;
+  for (std::ptrdiff_t step = 0; step < count; ++step) {
+    position = ((next ? position + 1 : position - 1) % count + count) % count;
+    QWidget* candidate = keyboardOrder_[static_cast<std::size_t>(position)];
+    if (tabStops_[static_cast<std::size_t>(position)] && candidate->isEnabled()) {
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TForm1::MoveFocusByArrow(QWidget* from, bool forward) {
+  const auto count = static_cast<std::ptrdiff_t>(keyboardOrder_.size());
+  const auto found = std::find(keyboardOrder_.begin(), keyboardOrder_.end(), from);
+  if (found == keyboardOrder_.end()) return;
+  const std::ptrdiff_t position =
+      ((found - keyboardOrder_.begin() + (forward ? 1 : -1)) % count + count) % count;
+  // A keyboard reason, so that a box reached this way selects its text.
+  keyboardOrder_[static_cast<std::size_t>(position)]->setFocus(forward ? Qt::TabFocusReason
+                                                                       : Qt::BacktabFocusReason);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* control = static_cast<QWidget*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return QWidget::eventFilter(watched, event);
+  }
+  if (IsArrowKey(key->key())) {
+    MoveFocusByArrow(control, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+    return true;
+  }
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      button->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // The focus arrives with a reason that does not select.
+  if (auto* first = qobject_cast<QLineEdit*>(keyboardOrder_.front())) first->selectAll();
+  CentreOnPrimaryScreen();
+  awaitingFrame_ = true;
+}
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (awaitingFrame_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+      case QEvent::ActivationChange: {
+        // On X11 the frame's size is known only once the window manager has
+        // framed the window; centre again then, once.
+        const QSize outer = frameGeometry().size();
+        if (outer != centredOuterSize_) CentreOnPrimaryScreen();
+        if (outer != size()) awaitingFrame_ = false;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return handled;
+}
+
+void TForm1::CentreOnPrimaryScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  centredOuterSize_ = frameGeometry().size();
+  move(CentredFramePosition(screen->geometry(), centredOuterSize_));
 }
 
 }  // namespace combcalc

@@ -1,6 +1,9 @@
-// TForm1: the calculator's one window, built from the block definitions.
+// TForm1: the calculator's one window, built by walking the definition
+// tables: 43 labels, 41 boxes, 14 OK buttons and 5 header panels, all direct
+// children, stacked and visited in keyboard order.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <vector>
 
@@ -14,13 +17,32 @@ class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
+  // In block order.
   const std::vector<CalculatorBlock*>& Blocks() const { return blocks_; }
+
+ protected:
+  // Tab and Shift+Tab from any control, a header panel included, go to the
+  // next tab stop of the keyboard order, wrapping at both ends.
+  bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateLabels();
   void CreateBlocks();
+  void CreatePanels();
+  void ApplyKeyboardOrder();
+  // Steps through the whole keyboard order, header panels included.
+  void MoveFocusByArrow(QWidget* from, bool forward);
+  void CentreOnPrimaryScreen();
 
   std::vector<CalculatorBlock*> blocks_;
+  std::vector<QWidget*> keyboardOrder_;
+  std::vector<bool> tabStops_;
+  bool shown_ = false;
+  bool awaitingFrame_ = false;
+  QSize centredOuterSize_;
 };
 
 }  // namespace combcalc

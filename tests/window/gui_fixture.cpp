@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace combcalc::testing {
@@ -33,6 +34,9 @@ class ModalBoxWatch {
       first_.modality = box->windowModality();
       first_.buttonCount = static_cast<int>(box->buttons().size());
       first_.focusWhileShown = QApplication::focusWidget();
+      first_.size = box->frameGeometry().size();
+      if (const QScreen* screen = box->screen()) first_.screen = screen->availableGeometry();
+      first_.overrideCursorWhileShown = QGuiApplication::overrideCursor() != nullptr;
     }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();

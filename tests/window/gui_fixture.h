@@ -4,15 +4,18 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
-
 #include <ostream>
 
 class QWidget;
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace combcalc::testing {
 
@@ -25,6 +28,9 @@ struct SeenErrorBox {
   Qt::WindowModality modality = Qt::NonModal;
   int buttonCount = 0;
   QWidget* focusWhileShown = nullptr;
+  QSize size;                             // the box's frame, once shown
+  QRect screen;                           // the available area of the box's screen
+  bool overrideCursorWhileShown = false;  // a busy cursor left over the box
 };
 
 // Runs action; every modal box that opens meanwhile is read and closed with

@@ -1,0 +1,51 @@
+// A shown, active main window for GUI tests, with its controls found by
+// name the way a user's tools (and the tests) see them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "tests/window/gui_fixture.h"
+#include "window/main_window.h"
+
+namespace combcalc::testing {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  template <typename Control = QWidget>
+  Control* Find(const QString& name) const {
+    auto* control = form_->findChild<Control*>(name, Qt::FindDirectChildrenOnly);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+  }
+  QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
+  QPushButton* Button(const QString& name) const { return Find<QPushButton>(name); }
+
+  // Replaces a box's text by typing, as a user who selected it all would.
+  void Type(const QString& box, const QString& text) const {
+    Box(box)->setFocus(Qt::TabFocusReason);
+    Box(box)->selectAll();
+    if (text.isEmpty()) {
+      QTest::keyClick(Box(box), Qt::Key_Delete);
+    } else {
+      QTest::keyClicks(Box(box), text);
+    }
+  }
+  void Click(const QString& button) const { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace combcalc::testing

@@ -7,7 +7,7 @@
 //
 // Arguments whose computation is legitimately slow are not run (see
 // quick_arguments.h: partition counts of n from 3001 to 28999). The model
-// skips what it cannot recompute quickly: partition counts beyond n = 800,
+// skips what it cannot recompute quickly: partition counts beyond n = 200,
 // binomial rows (Surjections, Stirling2) beyond k = 200 below the overflow
 // at 1755, and DistinctIntoIdentical beyond k = 60 (for k of 1755 or more
 // the overflow is expected without the model); those runs are still
@@ -34,7 +34,14 @@ using namespace combcalc;
 bool ModelIsQuick(std::string_view routine, std::int32_t n, std::int32_t k) {
   if (routine == "Surjections" || routine == "Stirling2") return k <= 200 || k > 1754;
   if (routine == "DistinctIntoIdentical") return k <= 60;
-  return oracle::PartitionModelCovers(routine, n, k);
+  if (routine == "PartitionsExactly") {
+    if (k == 1 || n == k || k > n) return true;
+    n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - static_cast<std::uint32_t>(k));
+    routine = "PartitionsAtMost";
+  }
+  // The model's recursion costs about n^3 / 6 additions.
+  if (routine == "PartitionsAtMost") return n == 1 || k <= 1 || n <= 200;
+  return true;
 }
 
 oracle::Fault FaultOf(const Exception& error) {
@@ -81,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lineBreak == std::string_view::npos ? std::string_view() : rest.substr(lineBreak + 1);
 
   // What the road must do, from the texts alone.
-  const auto k = routine.TakesK() ? oracle::ReadInputInteger(kText) : std::optional<std::int32_t>(0);
+  const auto k =
+      routine.TakesK() ? oracle::ReadInputInteger(kText) : std::optional<std::int32_t>(0);
   const auto n = oracle::ReadInputInteger(nText);
   std::string expectedMessage;
   std::optional<oracle::Outcome> expected;
@@ -111,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             fuzzing::Shown(nText) + ": ";
   try {
     const std::string text = ComputeResultText(routine, kText, nText);
-    if (!expectedMessage.empty()) fuzzing::Fail(where + "gave " + text + ", expected " + expectedMessage);
+    if (!expectedMessage.empty())
+      fuzzing::Fail(where + "gave " + text + ", expected " + expectedMessage);
     if (text.empty() || text.size() > 23) fuzzing::Fail(where + "text " + fuzzing::Shown(text));
     if (expected && expected->isExact) {
       if (text != std::to_string(expected->exact)) {

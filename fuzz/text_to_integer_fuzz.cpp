@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::to_string(*expected));
     }
   } catch (const EConvertError& error) {
-    if (expected) fuzzing::Fail(fuzzing::Shown(text) + " rejected; it is " + std::to_string(*expected));
+    if (expected)
+      fuzzing::Fail(fuzzing::Shown(text) + " rejected; it is " + std::to_string(*expected));
     if (error.Message() != oracle::NotAnIntegerMessage(text)) {
       fuzzing::Fail(fuzzing::Shown(text) + " gives the message " + fuzzing::Shown(error.Message()));
     }

@@ -49,12 +49,13 @@ struct RoutineSweep {
 };
 
 std::int32_t Edge(Sample& s) {
-  return s.OneOf<std::int32_t>({kMin, kMin + 1, -66, -2, -1, 0, 1, 2, 20, 21, 25, 26, 27, 28, 65,
-                                66, 1754, 1755, kMax - 1, kMax});
+  return s.OneOf<std::int32_t>({kMin, kMin + 1, -66, -2, -1, 0,  1,    2,    20,       21,
+                                25,   26,       27,  28, 65, 66, 1754, 1755, kMax - 1, kMax});
 }
 
 Arguments Small(Sample& s) {
-  return {static_cast<std::int32_t>(s.Between(-6, 45)), static_cast<std::int32_t>(s.Between(-6, 45))};
+  return {static_cast<std::int32_t>(s.Between(-6, 45)),
+          static_cast<std::int32_t>(s.Between(-6, 45))};
 }
 Arguments FactorialRegion(Sample& s) {
   const auto n = static_cast<std::int32_t>(s.Between(20, 160));
@@ -77,8 +78,12 @@ Arguments Underflow(Sample& s) {
                               : static_cast<std::int32_t>(-s.Between(1500, 3400));
   return {n, k};
 }
-Arguments Edges(Sample& s) { return {Edge(s), Edge(s)}; }
-Arguments AnyWords(Sample& s) { return {s.Int32(), s.Int32()}; }
+Arguments Edges(Sample& s) {
+  return {Edge(s), Edge(s)};
+}
+Arguments AnyWords(Sample& s) {
+  return {s.Int32(), s.Int32()};
+}
 
 // Sums n + k - 1 near the overflow and across the 32-bit wrap.
 Arguments SumRegion(Sample& s) {
@@ -86,15 +91,16 @@ Arguments SumRegion(Sample& s) {
     const auto n = static_cast<std::int32_t>(s.Between(0, 1760));
     return {n, static_cast<std::int32_t>(s.Between(1740, 1762) - n)};
   }
-  return {static_cast<std::int32_t>(kMax - s.Between(0, 40)), static_cast<std::int32_t>(s.Between(-40, 40))};
+  return {static_cast<std::int32_t>(kMax - s.Between(0, 40)),
+          static_cast<std::int32_t>(s.Between(-40, 40))};
 }
 
 std::vector<RoutineSweep> Sweeps() {
   const std::vector<Region> binomialLike = {
-      {"small", 40000, Small},          {"factorials 20..160", 20000, FactorialRegion},
-      {"0..1754", 1500, Wide},           {"near 1755", 1500, NearOverflow},
-      {"underflow", 1500, Underflow},   {"edges", 3000, Edges},
-      {"any 32-bit", 3000, AnyWords},   {"wrapping sums", 1500, SumRegion},
+      {"small", 40000, Small},        {"factorials 20..160", 20000, FactorialRegion},
+      {"0..1754", 1500, Wide},        {"near 1755", 1500, NearOverflow},
+      {"underflow", 1500, Underflow}, {"edges", 3000, Edges},
+      {"any 32-bit", 3000, AnyWords}, {"wrapping sums", 1500, SumRegion},
   };
   const std::vector<Region> powers = {
       {"small", 20000, Small}, {"edges", 5000, Edges}, {"any 32-bit", 20000, AnyWords}};
@@ -134,12 +140,14 @@ std::vector<RoutineSweep> Sweeps() {
   };
   // p(n) passes 2^64 near n = 416: the running sums are rounded there.
   auto largePartitions = [](Sample& s) {
-    const auto n = static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800)
-                                                                  : s.Between(400, 500));
+    const auto n =
+        static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800) : s.Between(400, 500));
     return Arguments{n, static_cast<std::int32_t>(s.Between(2, n + 5))};
   };
   const std::vector<Region> partitionRegions = {
-      {"n -10..140", 8000, partitions}, {"large n", 600, largePartitions}, {"edges", 2000, [](Sample& s) {
+      {"n -10..140", 8000, partitions},
+      {"large n", 600, largePartitions},
+      {"edges", 2000, [](Sample& s) {
          // n from the edges only where the count is quick in the model.
          return Arguments{s.OneOf<std::int32_t>({kMin, -1, 0, 1, 2, 27, 66, 100}), Edge(s)};
        }}};
@@ -157,7 +165,8 @@ std::vector<RoutineSweep> Sweeps() {
        {{"n -10..130", 20000, rencontresArgs},
         {"near 1755", 1000, NearOverflow},
         {"edges", 2000, Edges},
-        {"wrapping n - k", 2000, [](Sample& s) {
+        {"wrapping n - k", 2000,
+         [](Sample& s) {
            return Arguments{static_cast<std::int32_t>(s.Between(-5, 60)),
                             static_cast<std::int32_t>(kMin + s.Between(0, 70))};
          }}}},
@@ -166,20 +175,27 @@ std::vector<RoutineSweep> Sweeps() {
         {"k 27..140", 1500, nonCancelling},
         {"k 1755..1800", 200, surjectionOverflow},
         {"k 140..600", 12, largeK},
-        {"k <= 0", 500, [](Sample& s) { return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(kMin + 1, 0))}; }}}},
+        {"k <= 0", 500,
+         [](Sample& s) {
+           return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(kMin + 1, 0))};
+         }}}},
       {"Stirling2",
        {{"small", 8000, surjectionArgs},
         {"k 27..140", 1500, nonCancelling},
         {"k 1755..1800", 200, surjectionOverflow},
         {"k 140..600", 12, largeK}}},
-      {"DistinctIntoIdentical", {{"small", 6000, distinctIntoIdentical}, {"k 27..60", 300, [](Sample& s) {
-                                    return Arguments{static_cast<std::int32_t>(s.Between(-2, 30)),
-                                                     static_cast<std::int32_t>(s.Between(27, 60))};
-                                  }},
-                                  {"k 60..200", 60, [](Sample& s) {
-                                    return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
-                                                     static_cast<std::int32_t>(s.Between(60, 200))};
-                                  }}}},
+      {"DistinctIntoIdentical",
+       {{"small", 6000, distinctIntoIdentical},
+        {"k 27..60", 300,
+         [](Sample& s) {
+           return Arguments{static_cast<std::int32_t>(s.Between(-2, 30)),
+                            static_cast<std::int32_t>(s.Between(27, 60))};
+         }},
+        {"k 60..200", 60,
+         [](Sample& s) {
+           return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
+                            static_cast<std::int32_t>(s.Between(60, 200))};
+         }}}},
       {"PartitionsAtMost", partitionRegions},
       {"PartitionsExactly", partitionRegions},
   };
@@ -225,7 +241,8 @@ std::string Compare(const CountingRoutine& routine, const Outcome& expected, std
   if (fault != Fault::kNone) return "";
   if (expected.isExact) {
     if (exact != expected.exact) {
-      return where + "engine " + std::to_string(exact) + ", model " + std::to_string(expected.exact);
+      return where + "engine " + std::to_string(exact) + ", model " +
+             std::to_string(expected.exact);
     }
     return "";
   }
@@ -249,7 +266,8 @@ TEST_P(EngineOracleTest, AgreesBitForBitWithTheModel) {
   ASSERT_NE(routine, nullptr) << sweep.routine;
   // FNV-1a of the name: each routine its own fixed sample.
   std::uint64_t seed = 0xcbf29ce484222325ULL;
-  for (const char c : std::string_view(sweep.routine)) seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  for (const char c : std::string_view(sweep.routine))
+    seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
   Sample sample(seed);
   long compared = 0;
   long faults = 0;
@@ -311,7 +329,8 @@ TEST(X87ModelTest, ReproducesKnownRoundings) {
   EXPECT_NEAR(static_cast<double>(Recompute("Surjections", 1, 27)->real.ToLongDouble()), -2.67e-11,
               0.01e-11);
   EXPECT_EQ(Recompute("Surjections", 0, 2)->real.ToLongDouble(), -1.0L);
-  EXPECT_EQ(Recompute("IntPower", 10, 19)->exact, static_cast<std::int64_t>(10000000000000000000ULL));
+  EXPECT_EQ(Recompute("IntPower", 10, 19)->exact,
+            static_cast<std::int64_t>(10000000000000000000ULL));
   EXPECT_EQ(Recompute("DistinctIntoDistinct", 64, 2)->exact, 0);
   EXPECT_EQ(Recompute("PartitionsAtMost", 100, 100)->real.ToLongDouble(), 190569292.0L);
   EXPECT_EQ(Recompute("PartitionsExactly", 100, 10)->real.ToLongDouble(), 2977866.0L);

@@ -16,8 +16,12 @@ using Int32 = std::int32_t;
 Int32 Wrap32(std::int64_t value) {
   return static_cast<Int32>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
-Int32 Plus(Int32 a, Int32 b) { return Wrap32(std::int64_t{a} + b); }
-Int32 Minus(Int32 a, Int32 b) { return Wrap32(std::int64_t{a} - b); }
+Int32 Plus(Int32 a, Int32 b) {
+  return Wrap32(std::int64_t{a} + b);
+}
+Int32 Minus(Int32 a, Int32 b) {
+  return Wrap32(std::int64_t{a} - b);
+}
 
 // An mpz reduced modulo 2^64 and read as a signed 64-bit number.
 class Modular {

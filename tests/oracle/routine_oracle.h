@@ -17,9 +17,9 @@ namespace combcalc::oracle {
 
 struct Outcome {
   Fault fault = Fault::kNone;
-  bool isExact = false;        // an exact-integer routine
-  std::int64_t exact = 0;      // its value
-  Real real;                   // the real routines' value
+  bool isExact = false;    // an exact-integer routine
+  std::int64_t exact = 0;  // its value
+  Real real;               // the real routines' value
 };
 
 // nullopt when the routine is unknown or the arguments lie outside what the

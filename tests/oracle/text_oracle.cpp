@@ -171,7 +171,7 @@ std::optional<DecimalDigits> TwoStageDigits(long double value) {
   if (mpfr_cmp_ui(s.get(), 100'000'000'000'000'000UL) < 0) return std::nullopt;
   const std::uint64_t raw = mpfr_get_ui(s.get(), MPFR_RNDN);
 
-  std::uint64_t leading = raw / 1000;        // the first 15 digits
+  std::uint64_t leading = raw / 1000;  // the first 15 digits
   const std::uint64_t sixteenth = (raw / 100) % 10;
   if (sixteenth >= 5) ++leading;
   return FromInteger(mpz_class(static_cast<unsigned long>(leading)), exponent, bits.Negative());

@@ -48,9 +48,9 @@ std::string LayOut(const DecimalDigits& form, std::string_view separator);
 
 struct RealTextTally {
   long texts = 0;
-  long twoStageDiffers = 0;   // two-stage digits not the nearest 15-digit value
-  long estimateCorrected = 0; // values below 2^-680 that needed the open case
-  long unnormals = 0;         // bit patterns the unit rejects; only length checked
+  long twoStageDiffers = 0;    // two-stage digits not the nearest 15-digit value
+  long estimateCorrected = 0;  // values below 2^-680 that needed the open case
+  long unnormals = 0;          // bit patterns the unit rejects; only length checked
 };
 
 // Empty when text is what ExtendedRealToText must give for value, otherwise

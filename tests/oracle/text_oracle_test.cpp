@@ -3,6 +3,8 @@
 // model and the exact decimal value from GMP, over the whole exponent range;
 // TextToInputInteger against a plain reading of the input form on generated
 // texts.
+#include "tests/oracle/text_oracle.h"
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -16,7 +18,6 @@
 #include "engine/arithmetic_mode.h"
 #include "engine/errors.h"
 #include "tests/oracle/sample.h"
-#include "tests/oracle/text_oracle.h"
 #include "tests/oracle/x87_model.h"
 #include "window/text/number_text.h"
 
@@ -101,7 +102,8 @@ std::vector<long double> RealSample() {
   // Zeros, denormals, infinities, NaNs and the patterns the unit rejects.
   for (long i = 0; i < 2000; ++i) {
     const std::uint64_t significand = s.Bits();
-    values.push_back(WithBits(static_cast<std::uint16_t>(s.Chance(50) ? 0 : 0x8000), significand >> s.Between(0, 63)));
+    values.push_back(WithBits(static_cast<std::uint16_t>(s.Chance(50) ? 0 : 0x8000),
+                              significand >> s.Between(0, 63)));
     values.push_back(WithBits(static_cast<std::uint16_t>(s.OneOf<int>({0x7FFF, 0xFFFF})),
                               s.Chance(20) ? 1ULL << 63 : significand));
     values.push_back(WithBits(static_cast<std::uint16_t>(s.Between(1, 0xFFFE) & 0xFFFF),
@@ -167,23 +169,32 @@ TEST(RealTextOracleTest, CheckerKnowsTheRulesExamples) {
 
 // Texts built from the pieces the rule speaks of, then sometimes damaged.
 std::string GeneratedText(Sample& s) {
-  static const char* const kBodies[] = {"2147483647", "2147483648", "2147483649", "4294967295",
-                                        "4294967296", "7FFFFFFF",   "80000000",   "FFFFFFFF",
-                                        "100000000",  "ffffffff",   "0",          "1F",
-                                        "99999999999", "1.0",       "1e3",        "4 2"};
-  static const std::string kOddBytes[] = {"\t", "\n", "\r", "\xC2\xA0", "\xD9\xA3", "\xEF\xBC\x91",
-                                          std::string(1, '\0'), ".", ",", "_", "\x7F", "\xFF"};
+  static const char* const kBodies[] = {"2147483647",  "2147483648", "2147483649", "4294967295",
+                                        "4294967296",  "7FFFFFFF",   "80000000",   "FFFFFFFF",
+                                        "100000000",   "ffffffff",   "0",          "1F",
+                                        "99999999999", "1.0",        "1e3",        "4 2"};
+  static const std::string kOddBytes[] = {
+      "\t", "\n", "\r", "\xC2\xA0", "\xD9\xA3", "\xEF\xBC\x91", std::string(1, '\0'),
+      ".",  ",",  "_",  "\x7F",     "\xFF"};
   std::string text;
   if (s.Chance(5)) text += kOddBytes[s.Between(0, 11)];
   text.append(static_cast<std::size_t>(s.OneOf<int>({0, 0, 0, 1, 2, 3})), ' ');
   switch (s.Between(0, 9)) {
-    case 0: text += '-'; break;
-    case 1: text += '+'; break;
-    case 2: text += s.OneOf<const char*>({"--", "+-", "-+", "- ", "+ "}); break;
-    default: break;
+    case 0:
+      text += '-';
+      break;
+    case 1:
+      text += '+';
+      break;
+    case 2:
+      text += s.OneOf<const char*>({"--", "+-", "-+", "- ", "+ "});
+      break;
+    default:
+      break;
   }
   const bool hex = s.Chance(45);
-  if (hex) text += s.OneOf<const char*>({"$", "x", "X", "0x", "0X", "00x", "0$", "x$", "$x", "0x0x"});
+  if (hex)
+    text += s.OneOf<const char*>({"$", "x", "X", "0x", "0X", "00x", "0$", "x$", "$x", "0x0x"});
   text.append(static_cast<std::size_t>(s.Chance(30) ? s.Between(1, 25) : 0), '0');
   if (s.Chance(25)) {
     text += kBodies[s.Between(0, 15)];
@@ -195,7 +206,8 @@ std::string GeneratedText(Sample& s) {
   }
   if (s.Chance(8)) text += s.Chance(50) ? std::string(" ") : kOddBytes[s.Between(0, 11)];
   if (s.Chance(8) && !text.empty()) {
-    const auto at = static_cast<std::size_t>(s.Between(0, static_cast<std::int64_t>(text.size()) - 1));
+    const auto at =
+        static_cast<std::size_t>(s.Between(0, static_cast<std::int64_t>(text.size()) - 1));
     const auto byte = static_cast<char>(s.Between(0, 255));
     if (s.Chance(50)) {
       text[at] = byte;
@@ -211,7 +223,8 @@ struct IntegerTally {
   long accepted = 0;
 };
 
-void CheckIntegerText(const std::string& text, IntegerTally& tally, std::vector<std::string>& differences) {
+void CheckIntegerText(const std::string& text, IntegerTally& tally,
+                      std::vector<std::string>& differences) {
   ++tally.texts;
   const std::optional<std::int32_t> expected = ReadInputInteger(text);
   std::string difference;
@@ -220,7 +233,8 @@ void CheckIntegerText(const std::string& text, IntegerTally& tally, std::vector<
     if (!expected) {
       difference = "accepted as " + std::to_string(value) + ", the rule rejects it";
     } else if (value != *expected) {
-      difference = "read as " + std::to_string(value) + ", the rule gives " + std::to_string(*expected);
+      difference =
+          "read as " + std::to_string(value) + ", the rule gives " + std::to_string(*expected);
     }
   } catch (const EConvertError& error) {
     if (expected) {
@@ -295,15 +309,24 @@ TEST(InputIntegerOracleTest, PlainReadingKnowsTheRulesExamples) {
     std::optional<std::int32_t> value;
   };
   const Case cases[] = {
-      {"  42", 42},         {"0000000000002147483647", 2147483647},
-      {"2147483648", {}},   {"-2147483648", INT32_MIN},
-      {"-$1F", -31},        {"+$10", 16},
-      {"-x1", -1},          {"$80000000", INT32_MIN},
-      {"-$80000000", INT32_MIN}, {"$0FFFFFFFF", -1},
-      {"-$FFFFFFFF", 1},    {"$100000000", {}},
-      {"0x", {}},           {"00x1", {}},
-      {"0$1", {}},          {"$-1", {}},
-      {"- 1", {}},          {"42 ", {}},
+      {"  42", 42},
+      {"0000000000002147483647", 2147483647},
+      {"2147483648", {}},
+      {"-2147483648", INT32_MIN},
+      {"-$1F", -31},
+      {"+$10", 16},
+      {"-x1", -1},
+      {"$80000000", INT32_MIN},
+      {"-$80000000", INT32_MIN},
+      {"$0FFFFFFFF", -1},
+      {"-$FFFFFFFF", 1},
+      {"$100000000", {}},
+      {"0x", {}},
+      {"00x1", {}},
+      {"0$1", {}},
+      {"$-1", {}},
+      {"- 1", {}},
+      {"42 ", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadInputInteger(c.text), c.value) << c.text;
 }

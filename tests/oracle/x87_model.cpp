@@ -93,7 +93,9 @@ Real& Real::operator=(Real&& other) noexcept {
   return *this;
 }
 
-Real::~Real() { mpfr_clear(value_); }
+Real::~Real() {
+  mpfr_clear(value_);
+}
 
 ExtendedBits BitsOf(long double value) {
   static_assert(sizeof(long double) >= 10);
@@ -178,7 +180,9 @@ long double Real::ToLongDouble() const {
   return FromBits(bits);
 }
 
-std::string Real::Describe() const { return DescribeBits(BitsOf(ToLongDouble())); }
+std::string Real::Describe() const {
+  return DescribeBits(BitsOf(ToLongDouble()));
+}
 
 Real Add(const Real& a, const Real& b) {
   return Rounded([&](mpfr_ptr r) { return mpfr_add(r, a.get(), b.get(), MPFR_RNDN); });

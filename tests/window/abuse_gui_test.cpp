@@ -1,0 +1,337 @@
+// The window under abuse: thousands of random texts (long ones up to the
+// boxes' limit, markup, control characters, non-ASCII, huge and negative
+// numbers) typed, pasted and edited into random boxes, and random OK buttons
+// pressed. After every click the block's result box must hold its initial
+// text or the last good result, as the toolkit-free road of the click says,
+// and an error must come as exactly one error box whose text follows the
+// period rule and fits on the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/routine_table.h"
+#include "fuzz/quick_arguments.h"
+#include "tests/oracle/sample.h"
+#include "tests/window/gui_fixture.h"
+#include "window/main_window.h"
+#include "window/text/block_road.h"
+#include "window/text/number_text.h"
+
+namespace combcalc {
+namespace {
+
+using oracle::Sample;
+
+// The window's blocks as the block table names them.
+struct BlockNames {
+  const char* button;
+  const char* kBox;  // nullptr for the derangement block
+  const char* nBox;
+  const char* resultBox;
+  const char* routine;
+};
+
+constexpr BlockNames kBlockTable[] = {
+    {"Button1", "Edit1", "Edit2", "Edit3", "IntPower"},
+    {"Button2", "Edit4", "Edit5", "Edit6", "Arrangements"},
+    {"Button3", "Edit7", "Edit8", "Edit9", "Combinations"},
+    {"Button4", "Edit10", "Edit11", "Edit12", "CombinationsRep"},
+    {"Button5", "Edit13", "Edit14", "Edit15", "Rencontres"},
+    {"Button6", nullptr, "Edit17", "Edit18", "Derangements"},
+    {"Button7", "Edit16", "Edit19", "Edit20", "DistinctIntoDistinct"},
+    {"Button8", "Edit21", "Edit22", "Edit23", "Surjections"},
+    {"Button9", "Edit24", "Edit25", "Edit26", "IdenticalIntoDistinct"},
+    {"Button10", "Edit27", "Edit28", "Edit29", "IdenticalOntoDistinct"},
+    {"Button11", "Edit30", "Edit31", "Edit32", "DistinctIntoIdentical"},
+    {"Button12", "Edit33", "Edit34", "Edit35", "Stirling2"},
+    {"Button13", "Edit36", "Edit37", "Edit38", "PartitionsAtMost"},
+    {"Button14", "Edit39", "Edit40", "Edit41", "PartitionsExactly"},
+};
+
+struct Block {
+  const BlockNames* names;
+  const CountingRoutine* routine;
+  QLineEdit* kBox;
+  QLineEdit* nBox;
+  QLineEdit* resultBox;
+  QPushButton* button;
+  QString expectedResult;  // the initial text, then the last good result
+};
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::int32_t> IntegerOrNothing(const std::string& text) {
+  try {
+    return TextToInputInteger(text);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// Typing: one key event with the character's text per UTF-16 unit pair,
+// as a keyboard layout or an input method delivers it. (QTest::keyClicks
+// knows only printable ASCII.)
+void TypeText(QLineEdit* box, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype length = 1;
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size()) length = 2;
+    const QString unit = text.mid(i, length);
+    i += length - 1;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, unit);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, unit);
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+// A piece of text of one of the kinds a user (or a cat) might produce.
+QString Piece(Sample& s) {
+  switch (s.Between(0, 13)) {
+    case 0:
+      return QString::number(s.Between(-40, 60));
+    case 1:
+      return QString::number(s.Int32());
+    case 2:
+      return QStringLiteral("99999999999999999999999999");
+    case 3:
+      return QStringLiteral("-") + QString::number(s.Between(0, 3000));
+    case 4:
+      return s.OneOf<const char*>({"$1F", "x7fffffff", "-$FFFFFFFF", "0X80000000", "$100000000"});
+    case 5:
+      return s.OneOf<const char*>(
+          {"<b>bold</b>", "<img src=x>", "&amp;", "<a href='x'>a</a>", "%s%n"});
+    case 6:
+      return QString(QChar(static_cast<char16_t>(s.Between(1, 31))));
+    case 7:
+      return s.OneOf<const char*>({"\xD0\xB6", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80",
+                                   "\xE2\x80\xAE", "\xD9\xA3", "\xC2\xA0", "\xEF\xBC\x91"});
+    case 8:
+      return QStringLiteral(" ");
+    case 9:
+      return QString::number(s.Between(1740, 1770));
+    case 10:
+      return QStringLiteral("+") + QString::number(s.Between(0, 100));
+    case 11:
+      return QString();
+    default:
+      return QString::number(s.Between(0, 30));
+  }
+}
+
+QString RandomText(Sample& s) {
+  QString text;
+  const auto pieces = s.Chance(60) ? 1 : s.Between(2, 5);
+  for (std::int64_t i = 0; i < pieces; ++i) text += Piece(s);
+  return text;
+}
+
+QString LongText(Sample& s, int limit) {
+  const QString unit = s.Chance(50) ? QStringLiteral("9") : RandomText(s) + QStringLiteral("x");
+  QString text;
+  const auto length = s.Chance(50) ? limit : static_cast<int>(s.Between(1000, limit));
+  while (text.size() < length) text += unit;
+  return text.left(length);
+}
+
+// The box's text must be the message with the period rule, possibly with
+// line breaks added and its middle left out around a "…" so that it fits;
+// its beginning (which names the text) and its end must stay.
+std::string ShownTextProblem(const QString& shown, const QString& expected) {
+  QString plainShown = shown;
+  plainShown.remove(QLatin1Char('\n'));
+  QString plainExpected = expected;
+  plainExpected.remove(QLatin1Char('\n'));
+  if (plainShown == plainExpected) return "";
+  const qsizetype cut = plainShown.indexOf(QChar(0x2026));
+  if (cut < 0) return "the box text differs from the message";
+  const QString head = plainShown.left(cut);
+  const QString tail = plainShown.mid(cut + 1);
+  if (!plainExpected.startsWith(head) || !plainExpected.endsWith(tail)) {
+    return "the shortened box text is not the message's beginning and end";
+  }
+  if (head.size() < 100 || tail.size() < 100 || head.size() + tail.size() >= plainExpected.size()) {
+    return "the shortened box text keeps too little";
+  }
+  return "";
+}
+
+class WindowAbuseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    for (const BlockNames& names : kBlockTable) {
+      auto* button = form_->findChild<QPushButton*>(QString::fromLatin1(names.button));
+      auto* nBox = form_->findChild<QLineEdit*>(QString::fromLatin1(names.nBox));
+      auto* resultBox = form_->findChild<QLineEdit*>(QString::fromLatin1(names.resultBox));
+      QLineEdit* kBox = names.kBox == nullptr
+                            ? nullptr
+                            : form_->findChild<QLineEdit*>(QString::fromLatin1(names.kBox));
+      if (button == nullptr || nBox == nullptr || resultBox == nullptr ||
+          (names.kBox != nullptr && kBox == nullptr)) {
+        continue;  // a block the window does not have (yet)
+      }
+      const CountingRoutine* routine = FindCountingRoutine(names.routine);
+      ASSERT_NE(routine, nullptr) << names.routine;
+      blocks_.push_back({&names, routine, kBox, nBox, resultBox, button, resultBox->text()});
+    }
+  }
+
+  std::unique_ptr<TForm1> form_;
+  std::vector<Block> blocks_;
+};
+
+struct Tally {
+  long actions = 0;
+  long clicks = 0;
+  long errorBoxes = 0;
+  long longTexts = 0;
+  long boundedInputs = 0;
+};
+
+TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
+  ASSERT_FALSE(blocks_.empty()) << "the window has none of the blocks";
+  Sample s(0xAB05E);
+  Tally tally;
+  constexpr long kActions = 3000;
+  const auto start = std::chrono::steady_clock::now();
+  for (long action = 0; action < kActions && !HasFatalFailure(); ++action) {
+    ++tally.actions;
+    Block& block = blocks_[static_cast<std::size_t>(
+        s.Between(0, static_cast<std::int64_t>(blocks_.size()) - 1))];
+    QLineEdit* input = (block.kBox != nullptr && s.Chance(50)) ? block.kBox : block.nBox;
+    const int kind = static_cast<int>(s.Between(0, 99));
+    if (kind < 25) {  // type a short text, over the old one or after it
+      input->setFocus();
+      if (s.Chance(70)) input->selectAll();
+      TypeText(input, RandomText(s));
+    } else if (kind < 30) {  // a long text, up to the box's limit
+      ++tally.longTexts;
+      const QString text = LongText(s, input->maxLength());
+      input->setFocus();
+      input->selectAll();
+      if (s.Chance(50)) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        input->insert(text);
+      }
+    } else if (kind < 37) {  // any text at all, control characters included
+      input->setText(RandomText(s));
+    } else if (kind < 45) {  // editing keys
+      input->setFocus();
+      const Qt::Key key = s.OneOf<Qt::Key>({Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                                            Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Tab,
+                                            Qt::Key_Return, Qt::Key_Escape});
+      QTest::keyClick(input, key, s.Chance(20) ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (kind < 50) {  // typing into the read-only result box changes nothing
+      block.resultBox->setFocus();
+      TypeText(block.resultBox, RandomText(s));
+      QTest::keyClick(block.resultBox, Qt::Key_Backspace);
+    } else {  // press OK, often after typing plain numbers into both boxes
+      if (s.Chance(45)) {
+        for (QLineEdit* box : {block.kBox, block.nBox}) {
+          if (box == nullptr) continue;
+          box->setFocus();
+          box->selectAll();
+          TypeText(box,
+                   QString::number(s.Chance(80) ? s.Between(-5, 40) : s.Between(-3000, 40000)));
+        }
+      }
+      std::string kText = block.kBox != nullptr ? block.kBox->text().toStdString() : std::string();
+      std::string nText = block.nBox->text().toStdString();
+      // Leave out what is legitimately slow: put a small n in its place.
+      const std::optional<std::int32_t> k = block.kBox != nullptr ? IntegerOrNothing(kText) : 0;
+      const std::optional<std::int32_t> n = IntegerOrNothing(nText);
+      if (k && n && !fuzzing::IsQuick(block.routine->name, *n, *k)) {
+        ++tally.boundedInputs;
+        block.nBox->setText(QString::number(s.Between(0, 60)));
+        nText = block.nBox->text().toStdString();
+      }
+      std::optional<std::string> expectedText;
+      QString expectedBox;
+      try {
+        expectedText = ComputeResultText(*block.routine, kText, nText);
+      } catch (const Exception& error) {
+        expectedBox = FromUtf8(MessageWithPeriod(error.Message()));
+      }
+      ++tally.clicks;
+      const auto seen = testing::RunExpectingErrorBox([&] {
+        if (s.Chance(80)) {
+          QTest::mouseClick(block.button, Qt::LeftButton);
+        } else {
+          block.button->setFocus();
+          QTest::keyClick(block.button, Qt::Key_Space);
+        }
+      });
+      const std::string where = std::string(block.names->button) + " with k \"" +
+                                kText.substr(0, 60) + "\" n \"" + nText.substr(0, 60) + "\"";
+      if (expectedText) {
+        EXPECT_FALSE(seen.shown) << where << ": unexpected box "
+                                 << seen.text.left(200).toStdString();
+        block.expectedResult = FromUtf8(*expectedText);
+      } else {
+        ++tally.errorBoxes;
+        EXPECT_TRUE(seen.shown) << where << ": no error box for " << expectedBox.toStdString();
+        if (seen.shown) {
+          EXPECT_EQ(ShownTextProblem(seen.text, expectedBox), "") << where;
+          EXPECT_EQ(seen.textFormat, Qt::PlainText) << where;
+          if (seen.screen.isValid()) {
+            EXPECT_LE(seen.size.width(), seen.screen.width()) << where;
+            EXPECT_LE(seen.size.height(), seen.screen.height()) << where;
+          }
+        }
+      }
+    }
+    for (const Block& b : blocks_) {
+      ASSERT_EQ(b.resultBox->text(), b.expectedResult)
+          << b.names->resultBox << " after action " << action;
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "[ abuse ] " << blocks_.size() << " blocks, " << tally.actions << " actions, "
+            << tally.clicks << " clicks, " << tally.errorBoxes << " error boxes, "
+            << tally.longTexts << " long texts, " << tally.boundedInputs
+            << " slow inputs replaced, " << seconds << " s\n";
+  RecordProperty("abuse_actions", static_cast<int>(tally.actions));
+  EXPECT_GT(tally.errorBoxes, tally.clicks / 10);
+  EXPECT_LT(tally.errorBoxes, tally.clicks * 9 / 10);
+}
+
+// The longest message a block can raise: a text at the box's limit.
+TEST_F(WindowAbuseTest, AMessageOfAFullBoxFitsOnTheScreen) {
+  ASSERT_FALSE(blocks_.empty());
+  Block& block = blocks_.front();
+  const QString text = QString(block.nBox->maxLength() - 1, QLatin1Char('7')) + QLatin1Char('x');
+  block.nBox->setText(text);
+  if (block.kBox != nullptr) block.kBox->setText(QStringLiteral("1"));
+  const auto seen =
+      testing::RunExpectingErrorBox([&] { QTest::mouseClick(block.button, Qt::LeftButton); });
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(ShownTextProblem(seen.text, QStringLiteral("'") + text +
+                                            QStringLiteral("' is not a valid integer value.")),
+            "");
+  ASSERT_TRUE(seen.screen.isValid());
+  EXPECT_LE(seen.size.width(), seen.screen.width());
+  EXPECT_LE(seen.size.height(), seen.screen.height());
+  EXPECT_EQ(block.resultBox->text(), block.expectedResult);
+}
+
+}  // namespace
+}  // namespace combcalc

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // 3. The main window, then the event loop shows it.
   combcalc::TForm1 form1;
   form1.show();
-  application.exec();
+  combcalc::Application::exec();
   // Closing the window is the only way out, and it is a normal end.
   return 0;
 }

@@ -39,7 +39,7 @@ void BM_Exactly(benchmark::State& state) {
 BENCHMARK(BM_Exactly)
     ->ArgNames({"n", "k"})
     ->Args({kBelowLimit, kBelowLimit / 3})
-    ->Args({2 * kBelowLimit, kBelowLimit})
+    ->Args({std::int64_t{2} * kBelowLimit, kBelowLimit})
     ->Args({kMax, kMax - kBelowLimit})
     ->Unit(benchmark::kMillisecond);
 

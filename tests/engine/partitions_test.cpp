@@ -407,7 +407,7 @@ TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
   CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 1e11);
   for (unsigned seed = 1; seed <= 3; ++seed) CompareRoutinesWithPlainTable(table, 1e10, seed);
   for (unsigned seed = 4; seed <= 12; ++seed) {
-    const PlainTable smaller = MakePlainTable(2000 * seed + seed, seed);
+    const PlainTable smaller = MakePlainTable(static_cast<InputInteger>(2000 * seed + seed), seed);
     CompareRowsWithPlainTable(smaller, partition_table::Lanes::kScalar, 1e11);
     if (partition_table::Avx2Available()) {
       CompareRowsWithPlainTable(smaller, partition_table::Lanes::kAvx2, 1e11);

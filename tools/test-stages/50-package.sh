@@ -122,6 +122,9 @@ dpkg -x "$deb" "$unpacked"
 for program in combcalc combcalc-cli; do
   file -b "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "packaged $program is not stripped"
 done
+# Wayland shells match a window to its menu entry by the desktop file name
+# the program announces, which must be the id the entry is installed under.
+grep -qaF "$app_id" "$unpacked/usr/bin/combcalc" || fail "combcalc does not announce $app_id as its desktop file name"
 [[ "$(LC_ALL=C "$unpacked/usr/bin/combcalc-cli" Combinations 5 2)" == 10 ]] || fail "packaged combcalc-cli gives a wrong result"
 [[ "$(printf 'Arrangements\t5\t2\n' | LC_ALL=C "$unpacked/usr/bin/combcalc-cli" --batch)" == 20 ]] ||
   fail "packaged combcalc-cli --batch gives a wrong result"

@@ -197,7 +197,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* control = static_cast<QWidget*>(watched);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+  // Alt combinations belong to the window system; Ctrl and Shift do not
+  // change what an arrow key does here (Qt's own button handling would
+  // move forwards on Up).
+  if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
     return QWidget::eventFilter(watched, event);
   }
   if (IsArrowKey(key->key())) {

@@ -98,17 +98,24 @@ TEST_F(KeyboardTest, ArrowsOnAnOkButtonMoveThroughTheWholeOrder) {
     const char* from;
     int key;
     const char* to;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   };
   const Case kCases[] = {
-      {"Button2", Qt::Key_Right, "Edit1"},  {"Button2", Qt::Key_Down, "Edit1"},
-      {"Button2", Qt::Key_Left, "Edit6"},   {"Button2", Qt::Key_Up, "Edit6"},
-      {"Button6", Qt::Key_Right, "Edit16"}, {"Button7", Qt::Key_Left, "Edit20"},
-      {"Button14", Qt::Key_Left, "Edit41"}, {"Button14", Qt::Key_Right, "Panel1"},
+      {"Button2", Qt::Key_Right, "Edit1"},
+      {"Button2", Qt::Key_Down, "Edit1"},
+      {"Button2", Qt::Key_Left, "Edit6"},
+      {"Button2", Qt::Key_Up, "Edit6"},
+      {"Button2", Qt::Key_Up, "Edit6", Qt::ControlModifier},
+      {"Button2", Qt::Key_Down, "Edit1", Qt::ShiftModifier},
+      {"Button6", Qt::Key_Right, "Edit16"},
+      {"Button7", Qt::Key_Left, "Edit20"},
+      {"Button14", Qt::Key_Left, "Edit41"},
+      {"Button14", Qt::Key_Right, "Panel1"},
   };
   FillEveryBox();
   for (const Case& c : kCases) {
     Button(QString::fromLatin1(c.from))->setFocus(Qt::OtherFocusReason);
-    Press(c.key);
+    Press(c.key, c.modifiers);
     EXPECT_EQ(FocusName(), QString::fromLatin1(c.to)) << c.from << " key " << c.key;
     if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
       EXPECT_EQ(box->selectedText(), box->text()) << c.to;

@@ -67,28 +67,37 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "no window appeared"
-# Framing, centring and the first painting take a few event-loop rounds.
-sleep 1.5
-
-# The frame is the window manager's parent of the program's window.
-frame="$(xwininfo -id "$window" -children | awk '/Parent window id:/ {print $4}')"
-frame_info="$(xwininfo -id "$frame")"
-frame_left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_info")"
-frame_top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_info")"
-frame_width="$(awk '/Width:/ {print $2}' <<<"$frame_info")"
-frame_height="$(awk '/Height:/ {print $2}' <<<"$frame_info")"
+# The frame is the window manager's parent of the program's window. It is
+# centred once its size is known, a few event-loop rounds after mapping.
+frame_geometry() {
+  local frame info
+  frame="$(xwininfo -id "$window" -children | awk '/Parent window id:/ {print $4}')"
+  info="$(xwininfo -id "$frame")"
+  frame_left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+  frame_top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+  frame_width="$(awk '/Width:/ {print $2}' <<<"$info")"
+  frame_height="$(awk '/Height:/ {print $2}' <<<"$info")"
+  frame_id="$frame"
+}
+for _ in $(seq 100); do
+  frame_geometry
+  expected_left=$(((screen_width - frame_width) / 2))
+  expected_top=$(((screen_height - frame_height) / 2))
+  ((frame_width > 792 && frame_left == expected_left && frame_top == expected_top)) && break
+  sleep 0.1
+done
 client_info="$(xwininfo -id "$window")"
 client_width="$(awk '/Width:/ {print $2}' <<<"$client_info")"
 client_height="$(awk '/Height:/ {print $2}' <<<"$client_info")"
 echo "client area ${client_width}x${client_height}, frame ${frame_width}x${frame_height} at ($frame_left, $frame_top)"
 [[ "${client_width}x${client_height}" == 792x580 ]] || fail "the client area is ${client_width}x${client_height}"
-expected_left=$(((screen_width - frame_width) / 2))
-expected_top=$(((screen_height - frame_height) / 2))
 ((frame_left == expected_left && frame_top == expected_top)) ||
   fail "the frame is at ($frame_left, $frame_top), centred it would be at ($expected_left, $expected_top)"
+# The first painting.
+sleep 0.5
 
 mkdir -p "$(dirname "$output")"
-import -window "$frame" "$output"
+import -window "$frame_id" "$output"
 echo "wrote $output"
 
 # The error road with a real window manager: bad text in the focused k box

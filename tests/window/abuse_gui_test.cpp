@@ -201,6 +201,8 @@ struct Tally {
   long clicks = 0;
   long errorBoxes = 0;
   long longTexts = 0;
+  long longTextsArrived = 0;
+  long texts = 0;
   long boundedInputs = 0;
 };
 
@@ -208,7 +210,7 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
   ASSERT_FALSE(blocks_.empty()) << "the window has none of the blocks";
   Sample s(0xAB05E);
   Tally tally;
-  constexpr long kActions = 3000;
+  constexpr long kActions = 5000;
   const auto start = std::chrono::steady_clock::now();
   for (long action = 0; action < kActions && !HasFatalFailure(); ++action) {
     ++tally.actions;
@@ -220,8 +222,10 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
       input->setFocus();
       if (s.Chance(70)) input->selectAll();
       TypeText(input, RandomText(s));
+      ++tally.texts;
     } else if (kind < 30) {  // a long text, up to the box's limit
       ++tally.longTexts;
+      ++tally.texts;
       const QString text = LongText(s, input->maxLength());
       input->setFocus();
       input->selectAll();
@@ -231,8 +235,12 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
       } else {
         input->insert(text);
       }
+      // How many long pastes and insertions arrive whole (the figure is
+      // reported; control characters in one may be filtered).
+      if (input->text() == text) ++tally.longTextsArrived;
     } else if (kind < 37) {  // any text at all, control characters included
       input->setText(RandomText(s));
+      ++tally.texts;
     } else if (kind < 45) {  // editing keys
       input->setFocus();
       const Qt::Key key = s.OneOf<Qt::Key>({Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
@@ -251,6 +259,7 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
           box->selectAll();
           TypeText(box,
                    QString::number(s.Chance(80) ? s.Between(-5, 40) : s.Between(-3000, 40000)));
+          ++tally.texts;
         }
       }
       std::string kText = block.kBox != nullptr ? block.kBox->text().toStdString() : std::string();
@@ -306,8 +315,9 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "[ abuse ] " << blocks_.size() << " blocks, " << tally.actions << " actions, "
-            << tally.clicks << " clicks, " << tally.errorBoxes << " error boxes, "
-            << tally.longTexts << " long texts, " << tally.boundedInputs
+            << tally.clicks << " clicks, " << tally.errorBoxes << " error boxes, " << tally.texts
+            << " texts typed, set or pasted (" << tally.longTexts << " long, "
+            << tally.longTextsArrived << " of them arrived whole), " << tally.boundedInputs
             << " slow inputs replaced, " << seconds << " s\n";
   RecordProperty("abuse_actions", static_cast<int>(tally.actions));
   EXPECT_GT(tally.errorBoxes, tally.clicks / 10);

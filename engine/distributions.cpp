@@ -6,6 +6,7 @@
 #include "engine/arithmetic_mode.h"
 #include "engine/core_routines.h"
 #include "engine/factorial_runs.h"
+#include "engine/run_quotients.h"
 
 namespace combcalc {
 
@@ -48,6 +49,9 @@ inline void DivideBlockByOwnRuns(ExtendedReal* values, std::size_t first) {
   for (std::size_t g = 0; g < G; ++g) values[g] = v[g];
 }
 
+// Below this the x87 unit's blocks are as fast as the vector unit.
+constexpr std::size_t kShortestRowForVectorUnit = 32;
+
 // row[i] = Combinations(k, i) for i = 0 .. k-1 (1 <= k <= kMostBoxes), each
 // by the very steps of Combinations: kFactorial is the multiplying run 2..k
 // from 1, then the run 2..(k-i), then the run 2..i. The runs 2..(k-i) are
@@ -61,6 +65,9 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
     row[static_cast<std::size_t>(k - m)] = chain;
   }
   const auto size = static_cast<std::size_t>(k);
+  // Every row value is at least 1 all along its run (the run ends at a
+  // binomial coefficient), as the vector unit's form requires.
+  if (size >= kShortestRowForVectorUnit && DivideByOwnRunsOnVectorUnit(row.data(), size)) return;
   std::size_t i = 0;
   for (; i + kRegisterBlock <= size; i += kRegisterBlock) {
     DivideBlockByOwnRuns<kRegisterBlock>(&row[i], i);

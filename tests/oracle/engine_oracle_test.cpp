@@ -125,6 +125,11 @@ std::vector<RoutineSweep> Sweeps() {
     return Arguments{static_cast<std::int32_t>(s.Between(-5, 50)),
                      static_cast<std::int32_t>(s.Between(1755, 1800))};
   };
+  // Any n: the powers wrap and the terms are as large as 2^63 times the
+  // binomial coefficients.
+  auto anyN = [](Sample& s) {
+    return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(-3, 60))};
+  };
   // Long binomial rows; the model's cost grows as k^2 per pair.
   auto largeK = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
@@ -175,6 +180,7 @@ std::vector<RoutineSweep> Sweeps() {
         {"k 27..140", 1500, nonCancelling},
         {"k 1755..1800", 200, surjectionOverflow},
         {"k 140..600", 12, largeK},
+        {"any n", 500, anyN},
         {"k <= 0", 500,
          [](Sample& s) {
            return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(kMin + 1, 0))};
@@ -183,7 +189,8 @@ std::vector<RoutineSweep> Sweeps() {
        {{"small", 8000, surjectionArgs},
         {"k 27..140", 1500, nonCancelling},
         {"k 1755..1800", 200, surjectionOverflow},
-        {"k 140..600", 12, largeK}}},
+        {"k 140..600", 12, largeK},
+        {"any n", 500, anyN}}},
       {"DistinctIntoIdentical",
        {{"small", 6000, distinctIntoIdentical},
         {"k 27..60", 300,
@@ -191,6 +198,7 @@ std::vector<RoutineSweep> Sweeps() {
            return Arguments{static_cast<std::int32_t>(s.Between(-2, 30)),
                             static_cast<std::int32_t>(s.Between(27, 60))};
          }},
+        {"any n", 300, anyN},
         {"k 60..200", 60,
          [](Sample& s) {
            return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),

@@ -76,8 +76,9 @@ void BM_Stirling2MostBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_Stirling2MostBoxes)->Unit(benchmark::kMillisecond);
 
-// The sum of Stirling numbers stops once no later term can change it; the
-// slowest n found in a sweep of -300..3000, powers of two and 20000 random n.
+// The sum of Stirling numbers stops once no later term can change it, at
+// about term 40 to 80. Among n = -300..3000, the powers of two and their
+// neighbours and 10^6 random n none took longer than these.
 void BM_DistinctIntoIdenticalMostBoxes(benchmark::State& state) {
   const auto n = static_cast<InputInteger>(state.range(0));
   RunMayFault(state, [n] { return combcalc::DistinctIntoIdentical(n, kMostBoxes); });
@@ -97,7 +98,7 @@ void BM_DistinctIntoIdenticalOverflow(benchmark::State& state) {
 BENCHMARK(BM_DistinctIntoIdenticalOverflow);
 
 // What the sum would cost if its early stop never came: all 1754 terms,
-// about 9 * 10^8 divisions.
+// about 9 * 10^8 divisions (on the vector unit where it has AVX2 and FMA).
 void BM_DistinctIntoIdenticalEveryTerm(benchmark::State& state) {
   RunMayFault(state, [] { return combcalc::DistinctIntoIdenticalEveryTerm(kMax, kMostBoxes); });
 }

@@ -11,6 +11,7 @@
 #include "engine/core_routines.h"
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
+#include "tests/engine/routine_cases.h"
 #include "window/text/number_text.h"
 
 namespace combcalc {
@@ -25,8 +26,6 @@ constexpr bool kSlowTests = true;
 #else
 constexpr bool kSlowTests = false;
 #endif
-
-using Routine = ExtendedReal (*)(InputInteger, InputInteger);
 
 struct ExactCase {
   const char* name;
@@ -48,14 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ExactCase{"NegativeN", -4, 7, 1}, ExactCase{"NegativeBoxes", 3, -3, -27},
                     ExactCase{"LongestExponent", kMaxInput, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct ValueCase {
-  const char* name;
-  Routine routine;
-  InputInteger n;
-  InputInteger k;
-  ExtendedReal expected;
-};
 
 class DistributionValueTest : public testing::TestWithParam<ValueCase> {};
 
@@ -101,14 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"IdenticalOntoBoundWraps", IdenticalOntoDistinct, 0, kMinInput, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct TextCase {
-  const char* name;
-  Routine routine;
-  InputInteger n;
-  InputInteger k;
-  const char* text;
-};
-
 class DistributionTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DistributionTextTest, ShowsTheRoundedValue) {
@@ -136,7 +119,7 @@ TEST(DistributionTextTest, RoundedSumsThatNoLongerCancel) {
 
 struct FaultCase {
   const char* name;
-  Routine routine;
+  RealRoutine routine;
   InputInteger n;
   InputInteger k;
 };

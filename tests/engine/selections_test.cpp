@@ -8,6 +8,7 @@
 
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
+#include "tests/engine/routine_cases.h"
 #include "window/text/number_text.h"
 
 namespace combcalc {
@@ -19,16 +20,6 @@ constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 ExtendedReal DerangementsOfN(InputInteger n, InputInteger) {
   return Derangements(n);
 }
-
-using Routine = ExtendedReal (*)(InputInteger, InputInteger);
-
-struct ValueCase {
-  const char* name;
-  Routine routine;
-  InputInteger n;
-  InputInteger k;
-  ExtendedReal expected;
-};
 
 class SelectionValueTest : public testing::TestWithParam<ValueCase> {};
 
@@ -66,14 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"RencontresDifferenceWraps", Rencontres, 0, kMinInput, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct TextCase {
-  const char* name;
-  Routine routine;
-  InputInteger n;
-  InputInteger k;
-  const char* text;
-};
-
 class SelectionTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SelectionTextTest, ShowsTheRoundedValue) {
@@ -98,7 +81,7 @@ TEST(SelectionTextTest, Rencontres100_95FallsJustShortOfTheCount) {
 
 struct FaultCase {
   const char* name;
-  Routine routine;
+  RealRoutine routine;
   InputInteger n;
   InputInteger k;
   Outcome::Kind fault;
@@ -147,16 +130,18 @@ TEST(SelectionPropertyTest, DerangementsMatchTheirLiteralSteps) {
   }
 }
 
+void ExpectSameAsLiteral(InputInteger n, InputInteger k) {
+  ASSERT_EQ(OutcomeOf([&] { return Rencontres(n, k); }),
+            OutcomeOf([&] { return literal::Rencontres(n, k); }))
+      << "Rencontres(" << n << ", " << k << ")";
+  ASSERT_EQ(OutcomeOf([&] { return CombinationsRep(n, k); }),
+            OutcomeOf([&] { return literal::CombinationsRep(n, k); }))
+      << "CombinationsRep(" << n << ", " << k << ")";
+}
+
 TEST(SelectionPropertyTest, RencontresAndRepetitionsMatchTheirLiteralSteps) {
   for (InputInteger n = -80; n <= 140; ++n) {
-    for (InputInteger k = -80; k <= 140; ++k) {
-      ASSERT_EQ(OutcomeOf([&] { return Rencontres(n, k); }),
-                OutcomeOf([&] { return literal::Rencontres(n, k); }))
-          << n << " " << k;
-      ASSERT_EQ(OutcomeOf([&] { return CombinationsRep(n, k); }),
-                OutcomeOf([&] { return literal::CombinationsRep(n, k); }))
-          << n << " " << k;
-    }
+    for (InputInteger k = -80; k <= 140; ++k) ExpectSameAsLiteral(n, k);
   }
 }
 
@@ -165,13 +150,7 @@ TEST(SelectionPropertyTest, RandomArgumentsMatchTheirLiteralSteps) {
   std::uniform_int_distribution<InputInteger> argument(-2500, 2500);
   for (int i = 0; i < 3000; ++i) {
     const InputInteger n = argument(random);
-    const InputInteger k = argument(random);
-    ASSERT_EQ(OutcomeOf([&] { return Rencontres(n, k); }),
-              OutcomeOf([&] { return literal::Rencontres(n, k); }))
-        << n << " " << k;
-    ASSERT_EQ(OutcomeOf([&] { return CombinationsRep(n, k); }),
-              OutcomeOf([&] { return literal::CombinationsRep(n, k); }))
-        << n << " " << k;
+    ExpectSameAsLiteral(n, argument(random));
   }
 }
 

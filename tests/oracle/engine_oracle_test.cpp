@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct RoutineSweep {
   const char* routine;
   std::vector<Region> regions;
 };
+
+// Test names and failure messages show the routine, not the bytes.
+void PrintTo(const RoutineSweep& sweep, std::ostream* out) { *out << sweep.routine; }
 
 std::int32_t Edge(Sample& s) {
   return s.OneOf<std::int32_t>({kMin, kMin + 1, -66, -2, -1, 0,  1,    2,    20,       21,

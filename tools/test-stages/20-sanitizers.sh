@@ -3,7 +3,8 @@
 # of the engine, the text rules, the window and every test, run under ctest.
 # The slow sweeps stay off (COMBCALC_SLOW_TESTS is not set here). Leaks that
 # LeakSanitizer finds inside Qt's or fontconfig's own caches are suppressed
-# by tools/lsan-suppressions.txt; nothing else is. About 4 minutes on two cores.
+# by tools/lsan-suppressions.txt (none have shown up, so the file does not
+# exist yet); nothing else is. About 5 minutes on two cores.
 set -euo pipefail
 build="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_SANITIZE=ON \

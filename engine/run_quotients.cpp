@@ -33,7 +33,7 @@ namespace {
 //   more than the significand can hold.
 // - The new hi is qh + floor(k / 2^11) * 2^11 ulp, the new lo the rest of
 //   k times ulp: both exact.
-// Values are rescaled by 2^600 before they fall below 2^-300, so every
+// Every 32 steps the values below 2^-300 are rescaled by 2^600, so every
 // double in these steps stays normal.
 constexpr std::size_t kLanes = 4;
 constexpr std::size_t kCapacity = (kLongestRun + 1 + kLanes - 1) / kLanes * kLanes;
@@ -202,10 +202,13 @@ void Rescale(SplitRow& row, std::size_t first, std::size_t to) {
   }
 }
 
+// The double steps rely on the vector unit's default rounding to nearest;
+// its flush-to-zero modes do not matter, since every value stays normal.
 bool VectorUnitAvailable() {
-  static const bool available =
+  static const bool present =
       __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-  return available;
+  constexpr unsigned kRoundingControl = 3U << 13;
+  return present && (_mm_getcsr() & kRoundingControl) == 0;
 }
 
 // Every quotient stays normal when the value is at least i! * 2^-16000:

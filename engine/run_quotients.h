@@ -9,6 +9,10 @@
 
 namespace combcalc {
 
+// The longest run a binomial row needs: 2..1754, 1754! being the largest
+// finite factorial.
+inline constexpr std::size_t kLongestRun = 1754;
+
 // For every i in [0, count): values[i] divided by the run 2..i, each
 // quotient rounded once to the extended format (round to nearest, ties to
 // even), bit for bit what the x87 unit gives. Done on the vector unit with
@@ -27,7 +31,5 @@ bool DivideByOwnRunsOnVectorUnit(ExtendedReal* values, std::size_t count);
 // tests of chosen quotients. Every value must be positive with a normal
 // quotient; false as above otherwise.
 bool DivideEachOnVectorUnit(ExtendedReal* values, std::size_t count, InputInteger j);
-
-inline constexpr std::size_t kLongestRun = 1754;
 
 }  // namespace combcalc

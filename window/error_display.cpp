@@ -10,6 +10,15 @@
 
 namespace combcalc {
 
+namespace {
+// Qt breaks lines at white space, but not at the no-break spaces, which
+// QChar::isSpace counts as white space too: a run of "x\u00A0x\u00A0..." is
+// one word to the layout.
+bool BreaksLine(QChar c) {
+  return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
+}
+}  // namespace
+
 QString ShownErrorText(const QString& message) {
   QString kept = message;
   if (message.size() > 2 * kShownEnds + 1) {
@@ -26,7 +35,7 @@ QString ShownErrorText(const QString& message) {
   shown.reserve(kept.size() + kept.size() / kLongestShownWord + 1);
   qsizetype run = 0;
   for (const QChar c : kept) {
-    if (c.isSpace()) {
+    if (BreaksLine(c)) {
       run = 0;
     } else if (run >= kLongestShownWord && !c.isLowSurrogate()) {
       shown += QLatin1Char('\n');

@@ -114,8 +114,9 @@ QString Piece(Sample& s) {
     case 5:
       return s.OneOf<const char*>(
           {"<b>bold</b>", "<img src=x>", "&amp;", "<a href='x'>a</a>", "%s%n"});
-    case 6:
-      return QString(QChar(static_cast<char16_t>(s.Between(1, 31))));
+    case 6:  // control characters, NUL, DEL, a lone surrogate, a non-character
+      return QString(QChar(static_cast<char16_t>(
+          s.Chance(80) ? s.Between(0, 31) : s.OneOf<int>({0x7F, 0xD800, 0xDFFF, 0xFFFF, 0xFEFF}))));
     case 7:
       return s.OneOf<const char*>({"\xD0\xB6", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80",
                                    "\xE2\x80\xAE", "\xD9\xA3", "\xC2\xA0", "\xEF\xBC\x91"});
@@ -324,23 +325,45 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
   EXPECT_LT(tally.errorBoxes, tally.clicks * 9 / 10);
 }
 
-// The longest message a block can raise: a text at the box's limit.
+// The longest messages a block can raise: a text at the box's limit, made
+// of runs that the layout cannot break (digits, letters joined by no-break
+// spaces), of short words, and of wide characters.
 TEST_F(WindowAbuseTest, AMessageOfAFullBoxFitsOnTheScreen) {
   ASSERT_FALSE(blocks_.empty());
   Block& block = blocks_.front();
-  const QString text = QString(block.nBox->maxLength() - 1, QLatin1Char('7')) + QLatin1Char('x');
-  block.nBox->setText(text);
-  if (block.kBox != nullptr) block.kBox->setText(QStringLiteral("1"));
-  const auto seen =
-      testing::RunExpectingErrorBox([&] { QTest::mouseClick(block.button, Qt::LeftButton); });
-  ASSERT_TRUE(seen.shown);
-  EXPECT_EQ(ShownTextProblem(seen.text, QStringLiteral("'") + text +
-                                            QStringLiteral("' is not a valid integer value.")),
-            "");
-  ASSERT_TRUE(seen.screen.isValid());
-  EXPECT_LE(seen.size.width(), seen.screen.width());
-  EXPECT_LE(seen.size.height(), seen.screen.height());
-  EXPECT_EQ(block.resultBox->text(), block.expectedResult);
+  struct Filler {
+    const char* name;
+    QString unit;
+  };
+  const Filler fillers[] = {
+      {"digits", QStringLiteral("7")},
+      {"no-break spaces", QStringLiteral("x\u00A0")},
+      {"figure and narrow no-break spaces", QStringLiteral("x\u2007y\u202F")},
+      {"short words", QStringLiteral(" x")},
+      {"markup", QStringLiteral("<b>&amp;</b>")},
+      {"wide characters", QStringLiteral("\u65E5\u672C")},
+      {"emoji", QStringLiteral("\U0001F600")},
+  };
+  for (const Filler& filler : fillers) {
+    QString text;
+    while (text.size() < block.nBox->maxLength()) text += filler.unit;
+    text.truncate(block.nBox->maxLength() - 1);
+    if (text.back().isHighSurrogate()) text.chop(1);
+    text += QLatin1Char('x');
+    block.nBox->setText(text);
+    if (block.kBox != nullptr) block.kBox->setText(QStringLiteral("1"));
+    const auto seen =
+        testing::RunExpectingErrorBox([&] { QTest::mouseClick(block.button, Qt::LeftButton); });
+    ASSERT_TRUE(seen.shown) << filler.name;
+    EXPECT_EQ(ShownTextProblem(seen.text, QStringLiteral("'") + block.nBox->text() +
+                                              QStringLiteral("' is not a valid integer value.")),
+              "")
+        << filler.name;
+    ASSERT_TRUE(seen.screen.isValid());
+    EXPECT_LE(seen.size.width(), seen.screen.width()) << filler.name;
+    EXPECT_LE(seen.size.height(), seen.screen.height()) << filler.name;
+    EXPECT_EQ(block.resultBox->text(), block.expectedResult);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "engine/routine_table.h"
 #include "tests/oracle/routine_oracle.h"
 #include "tests/oracle/sample.h"
+#include "tests/oracle/text_oracle.h"
+#include "window/text/block_road.h"
 
 #ifndef COMBCALC_SLOW_ORACLE
 #define COMBCALC_SLOW_ORACLE 0
@@ -50,7 +52,9 @@ struct RoutineSweep {
 };
 
 // Test names and failure messages show the routine, not the bytes.
-void PrintTo(const RoutineSweep& sweep, std::ostream* out) { *out << sweep.routine; }
+void PrintTo(const RoutineSweep& sweep, std::ostream* out) {
+  *out << sweep.routine;
+}
 
 std::int32_t Edge(Sample& s) {
   return s.OneOf<std::int32_t>({kMin, kMin + 1, -66, -2, -1, 0,  1,    2,    20,       21,
@@ -321,6 +325,50 @@ INSTANTIATE_TEST_SUITE_P(AllRoutines, EngineOracleTest, ::testing::ValuesIn(Swee
                          [](const ::testing::TestParamInfo<RoutineSweep>& info) {
                            return std::string(info.param.routine);
                          });
+
+// Whatever mode the unit is left in (another precision, another rounding
+// direction, pending flags), the road of a click computes in the
+// calculator's own mode: its text is the model's.
+TEST(CleanUnitTest, TheRoadOfAClickIgnoresTheModeItFinds) {
+  Sample s(77);
+  long compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const auto routines = AllCountingRoutines();
+    const CountingRoutine& routine = routines[static_cast<std::size_t>(
+        s.Between(0, static_cast<std::int64_t>(routines.size()) - 1))];
+    const Arguments a = FactorialRegion(s);
+    const std::int32_t k = routine.TakesK() ? a.k : 0;
+    if (!PartitionModelCovers(routine.name, a.n, k)) continue;
+    const auto expected = Recompute(routine.name, a.n, k);
+    ASSERT_TRUE(expected);
+    // Precision control 24 or 53 bits, rounding down, up or to zero, all
+    // faults masked, and a flag or two pending.
+    const auto word = static_cast<std::uint16_t>(0x003F | s.OneOf<int>({0x0000, 0x0200}) |
+                                                 s.OneOf<int>({0x0400, 0x0800, 0x0C00}));
+    asm volatile("fldcw %0" : : "m"(word));
+    volatile long double tiny = 0x1p-16000L;
+    tiny = tiny * tiny;  // underflow and precision flags now pending
+    std::string text;
+    std::string fault;
+    try {
+      text = ResultText(routine, a.n, k);
+    } catch (const Exception& error) {
+      fault = error.Message();
+    }
+    ResetFloatingPointUnit();
+    ++compared;
+    const std::string where = std::string(routine.name) + "(" + std::to_string(a.n) + ", " +
+                              std::to_string(k) + ") after control word " + std::to_string(word);
+    if (expected->fault != Fault::kNone) {
+      EXPECT_NE(fault, "") << where;
+    } else if (expected->isExact) {
+      EXPECT_EQ(text, std::to_string(expected->exact)) << where;
+    } else {
+      EXPECT_EQ(CheckRealText(expected->real.ToLongDouble(), text, "."), "") << where;
+    }
+  }
+  EXPECT_GT(compared, 2000);
+}
 
 // The model itself, on values whose rounding is known independently: a
 // sweep that agrees with a wrong model would prove nothing.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -12,14 +11,13 @@
 #include "engine/errors.h"
 #include "engine/factorial_runs.h"
 #include "tests/engine/literal_steps.h"
+#include "tests/engine/routine_cases.h"
 
 namespace combcalc {
 namespace {
 
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
-
-bool SameBits(ExtendedReal a, ExtendedReal b) { return std::memcmp(&a, &b, 10) == 0; }
 
 struct PowerCase {
   const char* name;
@@ -61,20 +59,10 @@ TEST(IntPowerTest, SquaringMatchesRepeatedMultiplication) {
   }
 }
 
-struct RealCase {
-  const char* name;
-  ExtendedReal (*routine)(InputInteger, InputInteger);
-  InputInteger n;
-  InputInteger k;
-  ExtendedReal expected;
-};
-
-void PrintTo(const RealCase& c, std::ostream* out) { *out << c.name; }
-
-class RealRoutineTest : public testing::TestWithParam<RealCase> {};
+class RealRoutineTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(RealRoutineTest, GivesTheValueOfItsSteps) {
-  const RealCase& c = GetParam();
+  const ValueCase& c = GetParam();
   const ExtendedReal value = c.routine(c.n, c.k);
   EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
 }
@@ -82,18 +70,18 @@ TEST_P(RealRoutineTest, GivesTheValueOfItsSteps) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealRoutineTest,
     testing::Values(
-        RealCase{"Arrangements5_2", Arrangements, 5, 2, 20}, RealCase{"Arrangements0_0", Arrangements, 0, 0, 1},
-        RealCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6}, RealCase{"Arrangements4_4", Arrangements, 4, 4, 24},
-        RealCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
-        RealCase{"Combinations5_2", Combinations, 5, 2, 10}, RealCase{"Combinations0_0", Combinations, 0, 0, 1},
-        RealCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
-        RealCase{"CombinationsNegativeN", Combinations, -1, 0, 1},
-        RealCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
-        RealCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
-        RealCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
-        RealCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
-        RealCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
-        RealCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
+        ValueCase{"Arrangements5_2", Arrangements, 5, 2, 20}, ValueCase{"Arrangements0_0", Arrangements, 0, 0, 1},
+        ValueCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6}, ValueCase{"Arrangements4_4", Arrangements, 4, 4, 24},
+        ValueCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
+        ValueCase{"Combinations5_2", Combinations, 5, 2, 10}, ValueCase{"Combinations0_0", Combinations, 0, 0, 1},
+        ValueCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
+        ValueCase{"CombinationsNegativeN", Combinations, -1, 0, 1},
+        ValueCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
+        ValueCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
+        ValueCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
+        ValueCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
+        ValueCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
+        ValueCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CombinationsTest, ExactForEveryNUpTo26And28) {

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cmath>
-#include <cstring>
 #include <ostream>
 
 #include "engine/errors.h"
 #include "engine/numeric_types.h"
 #include "tests/engine/literal_steps.h"
+#include "tests/engine/routine_cases.h"
 
 namespace combcalc::literal {
 
@@ -93,7 +93,7 @@ struct Outcome {
   ExtendedReal value = 0;
 
   friend bool operator==(const Outcome& a, const Outcome& b) {
-    return a.kind == b.kind && (a.kind != Kind::kValue || std::memcmp(&a.value, &b.value, 10) == 0);
+    return a.kind == b.kind && (a.kind != Kind::kValue || SameBits(a.value, b.value));
   }
   friend std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     switch (o.kind) {

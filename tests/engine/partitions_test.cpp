@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <random>
@@ -13,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "engine/partition_table.h"
+#include "tests/engine/routine_cases.h"
 
 namespace combcalc {
 namespace {
@@ -26,10 +26,6 @@ constexpr bool kSlowTests = true;
 #else
 constexpr bool kSlowTests = false;
 #endif
-
-bool SameBits(ExtendedReal a, ExtendedReal b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
 
 using Routine = ExtendedReal (*)(InputInteger, InputInteger);
 

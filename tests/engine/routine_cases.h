@@ -1,9 +1,16 @@
 // Named cases for the tables of the counting routines' tests.
 #pragma once
 
+#include <cstring>
+#include <ostream>
+
 #include "engine/numeric_types.h"
 
 namespace combcalc {
+
+// The same value in all ten bytes of the extended format (sign, exponent,
+// significand): stricter than ==, which takes 0 and -0 as equal.
+inline bool SameBits(ExtendedReal a, ExtendedReal b) { return std::memcmp(&a, &b, 10) == 0; }
 
 using RealRoutine = ExtendedReal (*)(InputInteger n, InputInteger k);
 
@@ -24,5 +31,9 @@ struct TextCase {
   InputInteger k;
   const char* text;
 };
+
+// Test listings show a case by its name.
+inline void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 }  // namespace combcalc

@@ -4,16 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "tests/engine/routine_cases.h"
+
 namespace combcalc {
 namespace {
-
-bool SameBits(ExtendedReal a, ExtendedReal b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
 
 bool VectorUnitPresent() {
   return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;

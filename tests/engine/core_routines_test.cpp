@@ -100,15 +100,6 @@ TEST(CombinationsTest, ExactForEveryNUpTo26And28) {
   }
 }
 
-struct FaultCase {
-  const char* name;
-  ExtendedReal (*routine)(InputInteger, InputInteger);
-  InputInteger n;
-  InputInteger k;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
-
 class OverflowTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(OverflowTest, RaisesFloatingPointOverflow) {

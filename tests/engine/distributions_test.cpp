@@ -117,13 +117,6 @@ TEST(DistributionTextTest, RoundedSumsThatNoLongerCancel) {
   for (InputInteger k = 29; k <= 60; ++k) EXPECT_NE(Surjections(1, k), 0.0L) << k;
 }
 
-struct FaultCase {
-  const char* name;
-  RealRoutine routine;
-  InputInteger n;
-  InputInteger k;
-};
-
 class DistributionOverflowTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(DistributionOverflowTest, RaisesFloatingPointOverflow) {

@@ -10,7 +10,9 @@ namespace combcalc {
 
 // The same value in all ten bytes of the extended format (sign, exponent,
 // significand): stricter than ==, which takes 0 and -0 as equal.
-inline bool SameBits(ExtendedReal a, ExtendedReal b) { return std::memcmp(&a, &b, 10) == 0; }
+inline bool SameBits(ExtendedReal a, ExtendedReal b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 using RealRoutine = ExtendedReal (*)(InputInteger n, InputInteger k);
 
@@ -32,8 +34,23 @@ struct TextCase {
   const char* text;
 };
 
+// routine(n, k) must raise a fault.
+struct FaultCase {
+  const char* name;
+  RealRoutine routine;
+  InputInteger n;
+  InputInteger k;
+};
+
 // Test listings show a case by its name.
-inline void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
-inline void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const ValueCase& c, std::ostream* out) {
+  *out << c.name;
+}
+inline void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+inline void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 }  // namespace combcalc

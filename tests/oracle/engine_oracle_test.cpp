@@ -23,14 +23,9 @@
 #include "tests/oracle/text_oracle.h"
 #include "window/text/block_road.h"
 
-#ifndef COMBCALC_SLOW_ORACLE
-#define COMBCALC_SLOW_ORACLE 0
-#endif
-
 namespace combcalc::oracle {
 namespace {
 
-constexpr long kScale = COMBCALC_SLOW_ORACLE ? 10 : 1;
 constexpr std::int32_t kMin = INT32_MIN;
 constexpr std::int32_t kMax = INT32_MAX;
 

@@ -7,7 +7,14 @@
 #include <initializer_list>
 #include <random>
 
+#ifndef COMBCALC_SLOW_ORACLE
+#define COMBCALC_SLOW_ORACLE 0
+#endif
+
 namespace combcalc::oracle {
+
+// How many times the plain ctest sample the slow build's sweeps take.
+inline constexpr long kScale = COMBCALC_SLOW_ORACLE ? 10 : 1;
 
 class Sample {
  public:

@@ -21,14 +21,9 @@
 #include "tests/oracle/x87_model.h"
 #include "window/text/number_text.h"
 
-#ifndef COMBCALC_SLOW_ORACLE
-#define COMBCALC_SLOW_ORACLE 0
-#endif
-
 namespace combcalc::oracle {
 namespace {
 
-constexpr long kScale = COMBCALC_SLOW_ORACLE ? 10 : 1;
 
 long double WithBits(std::uint16_t signAndExponent, std::uint64_t significand) {
   ExtendedBits bits;

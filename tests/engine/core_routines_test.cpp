@@ -26,7 +26,9 @@ struct PowerCase {
   ExactInteger expected;
 };
 
-void PrintTo(const PowerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PowerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IntPowerTest : public testing::TestWithParam<PowerCase> {};
 
@@ -39,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PowerCase{"ZeroToZero", 0, 0, 1}, PowerCase{"NegativeExponent", 5, -3, 1},
                     PowerCase{"NegativeBase", -2, 3, -8},
                     PowerCase{"TwoTo62", 2, 62, ExactInteger{1} << 62},
-                    PowerCase{"TwoTo63IsMostNegative", 2, 63, std::numeric_limits<ExactInteger>::min()},
+                    PowerCase{"TwoTo63IsMostNegative", 2, 63,
+                              std::numeric_limits<ExactInteger>::min()},
                     PowerCase{"TwoTo64Wraps", 2, 64, 0},
-                    PowerCase{"TenTo19ReadsNegative", 10, 19, static_cast<ExactInteger>(10000000000000000000ULL)},
+                    PowerCase{"TenTo19ReadsNegative", 10, 19,
+                              static_cast<ExactInteger>(10000000000000000000ULL)},
                     PowerCase{"LongestExponent", 2, kMaxInput, 0},
                     PowerCase{"OddBaseLongestExponent", 3, kMaxInput, IntPower(3, kMaxInput)},
                     PowerCase{"MinusOneOdd", -1, kMaxInput, -1},
@@ -69,19 +73,21 @@ TEST_P(RealRoutineTest, GivesTheValueOfItsSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealRoutineTest,
-    testing::Values(
-        ValueCase{"Arrangements5_2", Arrangements, 5, 2, 20}, ValueCase{"Arrangements0_0", Arrangements, 0, 0, 1},
-        ValueCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6}, ValueCase{"Arrangements4_4", Arrangements, 4, 4, 24},
-        ValueCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
-        ValueCase{"Combinations5_2", Combinations, 5, 2, 10}, ValueCase{"Combinations0_0", Combinations, 0, 0, 1},
-        ValueCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
-        ValueCase{"CombinationsNegativeN", Combinations, -1, 0, 1},
-        ValueCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
-        ValueCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
-        ValueCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
-        ValueCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
-        ValueCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
-        ValueCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
+    testing::Values(ValueCase{"Arrangements5_2", Arrangements, 5, 2, 20},
+                    ValueCase{"Arrangements0_0", Arrangements, 0, 0, 1},
+                    ValueCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6},
+                    ValueCase{"Arrangements4_4", Arrangements, 4, 4, 24},
+                    ValueCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
+                    ValueCase{"Combinations5_2", Combinations, 5, 2, 10},
+                    ValueCase{"Combinations0_0", Combinations, 0, 0, 1},
+                    ValueCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
+                    ValueCase{"CombinationsNegativeN", Combinations, -1, 0, 1},
+                    ValueCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
+                    ValueCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
+                    ValueCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
+                    ValueCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
+                    ValueCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
+                    ValueCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CombinationsTest, ExactForEveryNUpTo26And28) {
@@ -103,22 +109,16 @@ TEST(CombinationsTest, ExactForEveryNUpTo26And28) {
 class OverflowTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(OverflowTest, RaisesFloatingPointOverflow) {
-  const FaultCase& c = GetParam();
-  try {
-    const ExtendedReal value = c.routine(c.n, c.k);
-    ADD_FAILURE() << "no fault, value " << value;
-  } catch (const EOverflow& error) {
-    EXPECT_EQ(error.Message(), "Floating point overflow");
-    EXPECT_NE(dynamic_cast<const EMathError*>(&error), nullptr);
-  }
+  ExpectFloatingPointOverflow(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OverflowTest,
-                         testing::Values(FaultCase{"Combinations1755_1", Combinations, 1755, 1},
-                                         FaultCase{"CombinationsLargestN", Combinations, kMaxInput, 3},
-                                         FaultCase{"Arrangements1755_1755", Arrangements, 1755, 1755},
-                                         FaultCase{"ArrangementsNegativeK", Arrangements, 2000, -7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverflowTest,
+    testing::Values(FaultCase{"Combinations1755_1", Combinations, 1755, 1},
+                    FaultCase{"CombinationsLargestN", Combinations, kMaxInput, 3},
+                    FaultCase{"Arrangements1755_1755", Arrangements, 1755, 1755},
+                    FaultCase{"ArrangementsNegativeK", Arrangements, 2000, -7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FactorialRunTest, LargestFiniteFactorialIsTheLastFiniteStep) {
   EXPECT_TRUE(std::isfinite(MultiplyByRun(1.0L, kLargestFiniteFactorial)));
@@ -156,8 +156,16 @@ TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
       bool slowFaulted = false;
       ExtendedReal fastValue = 0;
       ExtendedReal slowValue = 0;
-      try { fastValue = fast(n, k); } catch (const EOverflow&) { fastFaulted = true; }
-      try { slowValue = slow(n, k); } catch (const EOverflow&) { slowFaulted = true; }
+      try {
+        fastValue = fast(n, k);
+      } catch (const EOverflow&) {
+        fastFaulted = true;
+      }
+      try {
+        slowValue = slow(n, k);
+      } catch (const EOverflow&) {
+        slowFaulted = true;
+      }
       ASSERT_EQ(fastFaulted, slowFaulted) << n << " " << k;
       ASSERT_TRUE(SameBits(fastValue, slowValue)) << n << " " << k;
     }

@@ -120,13 +120,7 @@ TEST(DistributionTextTest, RoundedSumsThatNoLongerCancel) {
 class DistributionOverflowTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(DistributionOverflowTest, RaisesFloatingPointOverflow) {
-  const FaultCase& c = GetParam();
-  try {
-    const ExtendedReal value = c.routine(c.n, c.k);
-    ADD_FAILURE() << "no fault, value " << value;
-  } catch (const EOverflow& error) {
-    EXPECT_EQ(error.Message(), "Floating point overflow");
-  }
+  ExpectFloatingPointOverflow(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -69,16 +69,6 @@ std::map<InputInteger, std::vector<ExtendedReal>> PlainTableRows(InputInteger m,
   return rows;
 }
 
-struct ValueCase {
-  const char* name;
-  Routine routine;
-  InputInteger n;
-  InputInteger k;
-  ExtendedReal expected;
-};
-
-void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
-
 class PartitionValueTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(PartitionValueTest, GivesTheValueOfTheRecursion) {
@@ -134,7 +124,9 @@ struct StackCase {
   ExtendedReal expected;  // when it does not overflow
 };
 
-void PrintTo(const StackCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StackCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PartitionStackLimitTest : public testing::TestWithParam<StackCase> {};
 

@@ -1,9 +1,12 @@
 // Named cases for the tables of the counting routines' tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <ostream>
 
+#include "engine/errors.h"
 #include "engine/numeric_types.h"
 
 namespace combcalc {
@@ -41,6 +44,17 @@ struct FaultCase {
   InputInteger n;
   InputInteger k;
 };
+
+// The case's routine raises EOverflow, an EMathError, with its message.
+inline void ExpectFloatingPointOverflow(const FaultCase& c) {
+  try {
+    const ExtendedReal value = c.routine(c.n, c.k);
+    ADD_FAILURE() << "no fault, value " << value;
+  } catch (const EOverflow& error) {
+    EXPECT_EQ(error.Message(), "Floating point overflow");
+    EXPECT_NE(dynamic_cast<const EMathError*>(&error), nullptr);
+  }
+}
 
 // Test listings show a case by its name.
 inline void PrintTo(const ValueCase& c, std::ostream* out) {

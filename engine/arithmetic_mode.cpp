@@ -1,12 +1,12 @@
 #include "engine/arithmetic_mode.h"
 
 #include <cfenv>
-#include <cmath>
 
 #include "engine/errors.h"
 
 namespace combcalc {
 
+#if COMBCALC_X87_EXTENDED
 namespace {
 void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 }  // namespace
@@ -27,6 +27,13 @@ std::uint16_t CurrentControlWord() {
   asm volatile("fnstcw %0" : "=m"(word));
   return word;
 }
+#else
+// The software type keeps no state: its rounding is fixed and every step
+// that faults raises at once, so there is nothing to load or clear.
+void ResetFloatingPointUnit() {}
+void EnterArithmeticMode() {}
+std::uint16_t CurrentControlWord() { return kLoadedControlWord | kReservedBitReadsAsOne; }
+#endif
 
 void RaiseOverflow() {
   ResetFloatingPointUnit();
@@ -44,14 +51,14 @@ void RaiseZeroDivide() {
 }
 
 ExtendedReal CheckedProduct(ExtendedReal product) {
-  if (std::isinf(product)) RaiseOverflow();
-  if (std::isnan(product)) RaiseInvalidOperation();
+  if (IsInfinite(product)) RaiseOverflow();
+  if (IsNaN(product)) RaiseInvalidOperation();
   return product;
 }
 
 ExtendedReal CheckedQuotient(ExtendedReal quotient) {
-  if (std::isnan(quotient)) RaiseInvalidOperation();
-  if (std::isinf(quotient)) RaiseZeroDivide();
+  if (IsNaN(quotient)) RaiseInvalidOperation();
+  if (IsInfinite(quotient)) RaiseZeroDivide();
   return quotient;
 }
 

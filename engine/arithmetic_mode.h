@@ -2,11 +2,13 @@
 // i.e. 64-bit significand, round to nearest (ties to even), with faults on
 // overflow, division by zero and invalid operations.
 //
-// The unit itself is loaded with those three faults masked; the engine checks
+// On the x87 unit, the unit itself is loaded with those three faults masked; the engine checks
 // the result of every real step that can fault (an infinity from finite
 // operands, or a NaN) and raises the matching error at that step. This gives
 // the same stopping point and message as an unmasked unit, without turning
-// processor traps into C++ exceptions.
+// processor traps into C++ exceptions. With the software extended type
+// (every target without the unit) each step raises by itself and the
+// functions that load or reset the unit do nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@ inline constexpr std::uint16_t kDefaultControlWord = 0x1332;
 // kDefaultControlWord with the invalid (bit 0), zero-divide (bit 2) and
 // overflow (bit 3) masks set: what is actually loaded into the unit.
 inline constexpr std::uint16_t kLoadedControlWord = kDefaultControlWord | 0x000D;
+inline constexpr std::uint16_t kReservedBitReadsAsOne = 0x0040;
 
 // Resets the unit (flags cleared, register stack emptied) and loads the mode.
 // Called once at start-up and again before every fault is raised.
@@ -28,7 +31,8 @@ void ResetFloatingPointUnit();
 // so that a computation starts on a clean unit whatever ran before it.
 void EnterArithmeticMode();
 
-// The control word the x87 unit holds now (reserved bit 6 reads as 1).
+// The control word the x87 unit holds now (reserved bit 6 reads as 1); on
+// the software type, the word it behaves as.
 std::uint16_t CurrentControlWord();
 
 // Fault checks for one real step. Each returns its argument when it is

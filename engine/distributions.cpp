@@ -1,7 +1,6 @@
 #include "engine/distributions.h"
 
 #include <array>
-#include <cmath>
 
 #include "engine/arithmetic_mode.h"
 #include "engine/core_routines.h"
@@ -95,8 +94,8 @@ ExtendedReal SurjectionSum(InputInteger k, const BinomialRow& row, const PowerRo
 // Half the distance from s to its nearer neighbour in the extended format:
 // adding anything smaller in magnitude gives s back.
 ExtendedReal HalfGap(ExtendedReal s) {
-  const ExtendedReal magnitude = std::fabs(s);
-  return (magnitude - std::nextafter(magnitude, 0.0L)) / 2;
+  const ExtendedReal magnitude = Abs(s);
+  return (magnitude - NextTowardZero(magnitude)) / 2;
 }
 
 enum class StopRule { kWhenNoTermCanChangeTheSum, kAfterEveryTerm };

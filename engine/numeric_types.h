@@ -2,8 +2,11 @@
 // arithmetic that routines use on their arguments.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "engine/soft_extended.h"
 
 namespace combcalc {
 
@@ -11,13 +14,33 @@ namespace combcalc {
 using InputInteger = std::int32_t;
 // Exact results: signed 64-bit; products keep the low 64 bits.
 using ExactInteger = std::int64_t;
-// Real results and every intermediate real: the 80-bit x87 extended format.
+// Real results and every intermediate real: the 80-bit extended format.
+// Where the processor has the x87 unit and the build does not ask for the
+// software type (COMBCALC_SOFT_EXTENDED), that is the unit's long double;
+// everywhere else it is SoftExtended, which gives the same bits.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(COMBCALC_SOFT_EXTENDED)
+#define COMBCALC_X87_EXTENDED 1
 using ExtendedReal = long double;
 
 static_assert(std::numeric_limits<ExtendedReal>::digits == 64 &&
                   std::numeric_limits<ExtendedReal>::max_exponent == 16384 &&
                   std::numeric_limits<ExtendedReal>::min_exponent == -16381,
               "long double must be the 80-bit x87 extended format (64-bit significand)");
+
+// The operations SoftExtended offers as free functions, on the unit's type.
+inline bool IsNaN(ExtendedReal x) { return std::isnan(x); }
+inline bool IsInfinite(ExtendedReal x) { return std::isinf(x); }
+inline bool IsFinite(ExtendedReal x) { return std::isfinite(x); }
+inline ExtendedReal Abs(ExtendedReal x) { return std::fabs(x); }
+inline ExtendedReal NextTowardZero(ExtendedReal x) { return std::nextafter(x, 0.0L); }
+inline ExtendedReal ScaleByPowerOfTwo(ExtendedReal x, int exponent) { return std::ldexp(x, exponent); }
+// Round to nearest, ties to even, in the arithmetic mode's rounding.
+inline ExtendedReal RoundToInteger(ExtendedReal x) { return std::nearbyint(x); }
+inline std::uint64_t TruncateToUint64(ExtendedReal x) { return static_cast<std::uint64_t>(x); }
+#else
+#define COMBCALC_X87_EXTENDED 0
+using ExtendedReal = SoftExtended;
+#endif
 
 // a + b and a - b in 32-bit two's complement: WrappingSub(5, -2147483648) == -2147483643.
 constexpr InputInteger WrappingAdd(InputInteger a, InputInteger b) {

@@ -1,8 +1,13 @@
 #include "engine/partition_table.h"
 
+#if defined(__x86_64__) && !defined(COMBCALC_SOFT_EXTENDED)
+#define COMBCALC_PARTITION_AVX2 1
 #include <immintrin.h>
+#else
+#define COMBCALC_PARTITION_AVX2 0
+#endif
 
-#include <cmath>
+#include <cstring>
 
 namespace combcalc::partition_table {
 
@@ -68,6 +73,7 @@ void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t
     target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
 }
 
+#if COMBCALC_PARTITION_AVX2
 // Add for target[i] += source[i], i = 0, 1, ... in order, four entries at a
 // time; returns how many entries it did (count rounded down to a multiple of
 // four). The source may be the target a few entries back, as long as it is
@@ -123,8 +129,15 @@ __attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns 
   return i;
 }
 
+#endif
+
 void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes) {
+#if COMBCALC_PARTITION_AVX2
   const std::size_t done = lanes == Lanes::kAvx2 ? AddEachAvx2(target, source, count) : 0;
+#else
+  const std::size_t done = 0;
+  (void)lanes;
+#endif
   AddEachScalar(target, source, done, count);
 }
 
@@ -151,16 +164,27 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
 
 }  // namespace
 
+// Both read and write the value's bits: significand in bytes 0..7, sign and
+// exponent in bytes 8..9, on the x87 unit's type and the software one alike.
 WideInteger ToWide(ExtendedReal integer) {
-  if (integer < 0x1p64L) return {static_cast<std::uint64_t>(integer), 0};
-  int exponent = 0;
-  const ExtendedReal fraction = std::frexp(integer, &exponent);
-  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)),
-          static_cast<std::uint64_t>(exponent - 64)};
+  std::uint64_t significand = 0;
+  std::uint16_t exponent = 0;
+  std::memcpy(&significand, &integer, 8);
+  std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&integer) + 8, 2);
+  if (exponent < 16383 + 64) return {significand >> ((16383 + 63 - exponent) & 63), 0};
+  return {significand, static_cast<std::uint64_t>(exponent - (16383 + 63))};
 }
 
 ExtendedReal ToExtended(WideInteger value) {
-  return std::ldexp(static_cast<ExtendedReal>(value.significand), static_cast<int>(value.exponent));
+  if (value.significand == 0) return 0.0L;
+  const int leadingZeros = __builtin_clzll(value.significand);
+  const std::uint64_t significand = value.significand << leadingZeros;
+  const auto exponent =
+      static_cast<std::uint16_t>(16383 + 63 - leadingZeros + static_cast<int>(value.exponent));
+  ExtendedReal result = 0.0L;
+  std::memcpy(&result, &significand, 8);
+  std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &exponent, 2);
+  return result;
 }
 
 WideInteger Add(WideInteger a, WideInteger b) {
@@ -184,7 +208,11 @@ std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<W
 }
 
 bool Avx2Available() {
+#if COMBCALC_PARTITION_AVX2
   return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
 }
 
 std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes lanes) {

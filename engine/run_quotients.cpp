@@ -1,5 +1,6 @@
 #include "engine/run_quotients.h"
 
+#if COMBCALC_X87_EXTENDED
 #include <immintrin.h>
 
 #include <array>
@@ -268,3 +269,16 @@ bool DivideByOwnRunsOnVectorUnit(ExtendedReal* values, std::size_t count) {
 }
 
 }  // namespace combcalc
+
+#else
+
+namespace combcalc {
+
+// Without the x87 unit the rows are divided by the software type itself,
+// whose divisions by small integers take the same reciprocal path.
+bool DivideEachOnVectorUnit(ExtendedReal*, std::size_t, InputInteger) { return false; }
+bool DivideByOwnRunsOnVectorUnit(ExtendedReal*, std::size_t) { return false; }
+
+}  // namespace combcalc
+
+#endif

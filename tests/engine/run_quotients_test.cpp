@@ -9,6 +9,10 @@
 
 #include "tests/engine/routine_cases.h"
 
+// The vector form exists only beside the x87 unit's type; the software
+// type's own divisions are held to the unit by its own tests.
+#if COMBCALC_X87_EXTENDED
+
 namespace combcalc {
 namespace {
 
@@ -153,3 +157,5 @@ TEST_F(RunQuotientsTest, RefusesWhatItCannotReproduce) {
 
 }  // namespace
 }  // namespace combcalc
+
+#endif  // COMBCALC_X87_EXTENDED

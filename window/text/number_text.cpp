@@ -53,14 +53,14 @@ ExtendedReal ScaleByPowerOfTen(ExtendedReal magnitude, int power) {
 // The 18 raw digits of |v| as an integer in [10^17, 10^18), and the decimal
 // exponent E with |v| ~ 0.d * 10^E.
 std::uint64_t RawDigits(ExtendedReal magnitude, int binaryExponent, int& exponent) {
-  constexpr ExtendedReal kTenPow17 = 1e17L;
-  constexpr ExtendedReal kTenPow18 = 1e18L;
+  const ExtendedReal kTenPow17 = 1e17L;
+  const ExtendedReal kTenPow18 = 1e18L;
   // floor(e * log10(2)) + 1 with log10(2) ~ 19728 / 65536; >> floors
   // negative products too.
   exponent = ((binaryExponent * 19728) >> 16) + 1;
-  ExtendedReal s = std::nearbyint(ScaleByPowerOfTen(magnitude, 18 - exponent));
+  ExtendedReal s = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
   while (s >= kTenPow18) {
-    s = std::nearbyint(s / 10.0L);
+    s = RoundToInteger(s / 10.0L);
     ++exponent;
   }
   if (s < kTenPow17) {
@@ -68,13 +68,13 @@ std::uint64_t RawDigits(ExtendedReal magnitude, int binaryExponent, int& exponen
     // instance). Scaling once more from |v| with the corrected exponent gives
     // the digits the estimate would have given had it been right.
     --exponent;
-    s = std::nearbyint(ScaleByPowerOfTen(magnitude, 18 - exponent));
+    s = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
     while (s >= kTenPow18) {
-      s = std::nearbyint(s / 10.0L);
+      s = RoundToInteger(s / 10.0L);
       ++exponent;
     }
   }
-  return static_cast<std::uint64_t>(s);
+  return TruncateToUint64(s);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ DecimalForm ToDecimalForm(ExtendedReal value) {
   form.negative = signBit;
 
   int exponent = 0;
-  const std::uint64_t raw = RawDigits(std::fabs(value), storedExponent - 16383, exponent);
+  const std::uint64_t raw = RawDigits(Abs(value), storedExponent - 16383, exponent);
   // Half up by the 16th digit alone; digits 17 and 18 never matter.
   std::uint64_t leading = raw / 1000;
   if ((raw / 100) % 10 >= 5) ++leading;

@@ -5,7 +5,7 @@
 namespace {
 
 void BM_ExtendedRealToText(benchmark::State& state) {
-  long double value = 1.2345678901234549999L;
+  combcalc::ExtendedReal value = 1.2345678901234549999L;
   for (auto _ : state) {
     benchmark::DoNotOptimize(combcalc::ExtendedRealToText(value, "."));
     value *= 1.0001L;

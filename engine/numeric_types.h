@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/soft_extended.h"
@@ -37,9 +38,22 @@ inline ExtendedReal ScaleByPowerOfTwo(ExtendedReal x, int exponent) { return std
 // Round to nearest, ties to even, in the arithmetic mode's rounding.
 inline ExtendedReal RoundToInteger(ExtendedReal x) { return std::nearbyint(x); }
 inline std::uint64_t TruncateToUint64(ExtendedReal x) { return static_cast<std::uint64_t>(x); }
+
+// The value with these ten bytes: significand (integer bit included), then
+// sign and biased exponent.
+inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+  ExtendedReal value = 0.0L;
+  std::memcpy(&value, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent, 2);
+  return value;
+}
 #else
 #define COMBCALC_X87_EXTENDED 0
 using ExtendedReal = SoftExtended;
+
+inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+  return SoftExtended::FromBits(signAndExponent, significand);
+}
 #endif
 
 // a + b and a - b in 32-bit two's complement: WrappingSub(5, -2147483648) == -2147483643.

@@ -181,10 +181,7 @@ ExtendedReal ToExtended(WideInteger value) {
   const std::uint64_t significand = value.significand << leadingZeros;
   const auto exponent =
       static_cast<std::uint16_t>(16383 + 63 - leadingZeros + static_cast<int>(value.exponent));
-  ExtendedReal result = 0.0L;
-  std::memcpy(&result, &significand, 8);
-  std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &exponent, 2);
-  return result;
+  return ExtendedFromBits(exponent, significand);
 }
 
 WideInteger Add(WideInteger a, WideInteger b) {

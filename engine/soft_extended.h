@@ -77,6 +77,7 @@ class SoftExtended {
   // The host's long double nearest to the value: the same bits where it is
   // the x87 format. For tests and printing only.
   explicit operator long double() const;
+  explicit operator double() const { return static_cast<double>(static_cast<long double>(*this)); }
 
  private:
   std::uint64_t significand_ = 0;

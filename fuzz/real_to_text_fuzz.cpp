@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   oracle::ExtendedBits bits;
   std::memcpy(&bits.significand, bytes.data(), 8);
   std::memcpy(&bits.signAndExponent, bytes.data() + 8, 2);
-  const long double value = oracle::FromBits(bits);
+  const ExtendedReal value = oracle::FromBits(bits);
 
   const std::string text = ExtendedRealToText(value, ".");
   const std::string problem = oracle::CheckRealText(value, text, ".");

@@ -11,6 +11,8 @@
 namespace combcalc {
 namespace {
 
+// The unit's own state; the software type has none.
+#if COMBCALC_X87_EXTENDED
 TEST(ArithmeticModeTest, LoadsFullPrecisionRoundToNearest) {
   ResetFloatingPointUnit();
   // Precision control 11, rounding control 00; bit 6 reads back as 1.
@@ -27,13 +29,18 @@ TEST(ArithmeticModeTest, FaultLeavesACleanUnitForTheNextComputation) {
   EXPECT_EQ(Combinations(5, 2), 10.0L);
 }
 
-TEST(ArithmeticModeTest, ChecksMapNonFiniteResultsToTheirFaults) {
+#endif
+
+// On the unit the checks map the masked results to their faults; the
+// software type raises in the step itself.
+TEST(ArithmeticModeTest, FaultsAreRaisedAtTheirStep) {
   const ExtendedReal zero = 0.0L;
-  volatile ExtendedReal huge = 1e4000L;
+  const ExtendedReal huge = 1e4000L;
   EXPECT_THROW(CheckedProduct(huge * huge), EOverflow);
   EXPECT_THROW(CheckedQuotient(zero / zero), EInvalidOp);
   EXPECT_THROW(CheckedQuotient(huge / zero), EZeroDivide);
   EXPECT_EQ(CheckedQuotient(huge / 2), 5e3999L);
+  EXPECT_EQ(Combinations(5, 2), 10.0L);
 }
 
 TEST(ErrorClassTest, MessagesAndHierarchy) {

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FactorialRunTest, LargestFiniteFactorialIsTheLastFiniteStep) {
-  EXPECT_TRUE(std::isfinite(MultiplyByRun(1.0L, kLargestFiniteFactorial)));
+  EXPECT_TRUE(IsFinite(MultiplyByRun(1.0L, kLargestFiniteFactorial)));
   EXPECT_THROW(MultiplyByRun(1.0L, kLargestFiniteFactorial + 1), EOverflow);
   EXPECT_EQ(MultiplyByRun(0.0L, kMaxInput), 0.0L);
 }

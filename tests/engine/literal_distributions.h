@@ -31,8 +31,8 @@ inline ExtendedReal Derangements(InputInteger n) {
   for (InputInteger i = 1; i <= n; ++i) {
     g = WrappingMul(g, i);
     const ExtendedReal t = static_cast<ExtendedReal>(f) / static_cast<ExtendedReal>(g);
-    if (std::isnan(t)) throw EInvalidOp();
-    if (std::isinf(t)) throw EZeroDivide();
+    if (IsNaN(t)) throw EInvalidOp();
+    if (IsInfinite(t)) throw EZeroDivide();
     if (i % 2 != 0) {
       s = s - t;
     } else {
@@ -108,7 +108,7 @@ struct Outcome {
     }
     unsigned char bytes[10];
     std::memcpy(bytes, &o.value, 10);
-    out << static_cast<double>(o.value) << " [";
+    out << o.value << " [";
     for (int i = 9; i >= 0; --i)
       out << "0123456789abcdef"[bytes[i] >> 4] << "0123456789abcdef"[bytes[i] & 15];
     return out << "]";

@@ -14,7 +14,7 @@ namespace combcalc::literal {
 inline ExtendedReal MultiplyRun(ExtendedReal r, InputInteger m) {
   for (InputInteger j = 2; j <= m; ++j) {
     r = r * static_cast<ExtendedReal>(j);
-    if (std::isinf(r)) throw EOverflow();
+    if (IsInfinite(r)) throw EOverflow();
   }
   return r;
 }

@@ -380,7 +380,7 @@ TEST(PartitionTableTest, AdditionRoundsLikeTheExtendedFormat) {
 }
 
 TEST(PartitionTableTest, WideIntegersConvertBothWays) {
-  for (ExtendedReal value : {0.0L, 1.0L, 0x1p63L, 0x1p64L - 1, 0x1p64L, 0x1p64L + 2, 0x1p100L * 3,
+  for (ExtendedReal value : std::initializer_list<ExtendedReal>{0.0L, 1.0L, 0x1p63L, 0x1p64L - 1, 0x1p64L, 0x1p64L + 2, 0x1p100L * 3,
                              std::numeric_limits<ExtendedReal>::max()}) {
     ASSERT_TRUE(SameBits(partition_table::ToExtended(partition_table::ToWide(value)), value))
         << value;

@@ -231,7 +231,7 @@ std::string Compare(const CountingRoutine& routine, const Outcome& expected, std
                     std::int32_t k) {
   Fault fault = Fault::kNone;
   std::int64_t exact = 0;
-  long double real = 0;
+  ExtendedReal real = 0;
   EnterArithmeticMode();
   try {
     if (routine.exact != nullptr) {
@@ -321,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(AllRoutines, EngineOracleTest, ::testing::ValuesIn(Swee
                            return std::string(info.param.routine);
                          });
 
+#if COMBCALC_X87_EXTENDED
 // Whatever mode the unit is left in (another precision, another rounding
 // direction, pending flags), the road of a click computes in the
 // calculator's own mode: its text is the model's.
@@ -365,6 +366,8 @@ TEST(CleanUnitTest, TheRoadOfAClickIgnoresTheModeItFinds) {
   EXPECT_GT(compared, 2000);
 }
 
+#endif
+
 // The model itself, on values whose rounding is known independently: a
 // sweep that agrees with a wrong model would prove nothing.
 TEST(X87ModelTest, ReproducesKnownRoundings) {
@@ -408,7 +411,7 @@ TEST(X87ModelTest, RoundsIntoDenormalsOnceAndOverflowsAtTheTop) {
   const Real smallestDenormal = Real::FromLongDouble(0x1p-16445L);
   EXPECT_TRUE(Div(smallestDenormal, Real(2)).IsZero());  // a tie, to even: zero
   EXPECT_EQ(Mul(Real::FromLongDouble(0x1p-16445L), Real(3)).ToLongDouble(), 0x1p-16445L * 3.0L);
-  const Real largest = Real::FromLongDouble(std::numeric_limits<long double>::max());
+  const Real largest = Real::FromLongDouble(std::numeric_limits<ExtendedReal>::max());
   try {
     (void)Mul(largest, Real(2));
     ADD_FAILURE() << "no overflow";

@@ -140,7 +140,7 @@ std::string ErrorBoxText(std::string_view message) {
   return text;
 }
 
-std::optional<DecimalDigits> TwoStageDigits(long double value) {
+std::optional<DecimalDigits> TwoStageDigits(ExtendedReal value) {
   const ExtendedBits bits = BitsOf(value);
   const long e = bits.StoredExponent() - 16383L;
   long exponent = FloorDiv(e * 19728, 65536) + 1;
@@ -177,7 +177,7 @@ std::optional<DecimalDigits> TwoStageDigits(long double value) {
   return FromInteger(mpz_class(static_cast<unsigned long>(leading)), exponent, bits.Negative());
 }
 
-ExactRounding RoundExactly(long double value) {
+ExactRounding RoundExactly(ExtendedReal value) {
   const ExtendedBits bits = BitsOf(value);
   const ExactMagnitude m = MagnitudeOf(bits);
   // The true decimal exponent: 10^(E-1) <= |v| < 10^E.
@@ -249,7 +249,7 @@ std::string LayOut(const DecimalDigits& form, std::string_view separator) {
   return text;
 }
 
-std::string CheckRealText(long double value, std::string_view text, std::string_view separator,
+std::string CheckRealText(ExtendedReal value, std::string_view text, std::string_view separator,
                           RealTextTally* tally) {
   RealTextTally ignored;
   RealTextTally& count = tally != nullptr ? *tally : ignored;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/numeric_types.h"
+
 namespace combcalc::oracle {
 
 // nullopt where the rule raises the conversion error.
@@ -31,7 +33,7 @@ struct DecimalDigits {
 // exponent is neither 0 nor 0x7FFF. nullopt where the exponent estimate is
 // one too high and the scaled value stays below 10^17, which the rule
 // leaves open (only below 2^-680).
-std::optional<DecimalDigits> TwoStageDigits(long double value);
+std::optional<DecimalDigits> TwoStageDigits(ExtendedReal value);
 
 // The exact value rounded to 15 significant digits. When the exact value
 // lies within one unit of the 18th digit of a 15-digit midpoint, the
@@ -41,7 +43,7 @@ struct ExactRounding {
   DecimalDigits nearest;
   std::optional<DecimalDigits> alternative;
 };
-ExactRounding RoundExactly(long double value);
+ExactRounding RoundExactly(ExtendedReal value);
 
 // Fixed notation for exponents -3..15, scientific otherwise.
 std::string LayOut(const DecimalDigits& form, std::string_view separator);
@@ -55,7 +57,7 @@ struct RealTextTally {
 
 // Empty when text is what ExtendedRealToText must give for value, otherwise
 // a description of the difference.
-std::string CheckRealText(long double value, std::string_view text, std::string_view separator,
+std::string CheckRealText(ExtendedReal value, std::string_view text, std::string_view separator,
                           RealTextTally* tally = nullptr);
 
 }  // namespace combcalc::oracle

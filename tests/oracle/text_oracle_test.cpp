@@ -25,15 +25,25 @@ namespace combcalc::oracle {
 namespace {
 
 
-long double WithBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+ExtendedReal WithBits(std::uint16_t signAndExponent, std::uint64_t significand) {
   ExtendedBits bits;
   bits.signAndExponent = signAndExponent;
   bits.significand = significand;
   return FromBits(bits);
 }
 
+// The neighbour of a positive normal value away from zero.
+ExtendedReal NextAwayFromZero(ExtendedReal value) {
+  ExtendedBits bits = BitsOf(value);
+  if (++bits.significand == 0) {
+    bits.significand = 1ULL << 63;
+    ++bits.signAndExponent;
+  }
+  return FromBits(bits);
+}
+
 // The extended real nearest to (digits + offset / 1000) * 10^power.
-long double NearDecimal(std::uint64_t digits, int offsetThousandths, long power) {
+ExtendedReal NearDecimal(std::uint64_t digits, int offsetThousandths, long power) {
   mpfr_t x;
   mpfr_t scale;
   mpfr_inits2(256, x, scale, nullptr);
@@ -47,15 +57,16 @@ long double NearDecimal(std::uint64_t digits, int offsetThousandths, long power)
   mpfr_set_si(scale, power - 3, MPFR_RNDN);
   mpfr_exp10(scale, scale, MPFR_RNDN);
   mpfr_mul(x, x, scale, MPFR_RNDN);
-  const long double value = mpfr_get_ld(x, MPFR_RNDN);
+  Real nearest;
+  mpfr_set(nearest.get(), x, MPFR_RNDN);
   mpfr_clears(x, scale, nullptr);
-  return value;
+  return nearest.ToLongDouble();
 }
 
-std::vector<long double> RealSample() {
+std::vector<ExtendedReal> RealSample() {
   Sample s(20260101);
-  std::vector<long double> values;
-  auto add = [&](long double v) { values.push_back(s.Chance(50) ? v : -v); };
+  std::vector<ExtendedReal> values;
+  auto add = [&](ExtendedReal v) { values.push_back(s.Chance(50) ? v : -v); };
   // Every bit pattern of a normal value, uniformly over the exponents.
   for (long i = 0; i < 60000 * kScale; ++i) {
     add(WithBits(static_cast<std::uint16_t>(s.Between(1, 0x7FFE)), s.Bits() | (1ULL << 63)));
@@ -71,13 +82,13 @@ std::vector<long double> RealSample() {
   // Powers of ten and their neighbours, where the estimate and the
   // division by 10 of step 5 decide the exponent.
   for (long j = -4931; j <= 4931; ++j) {
-    long double p = NearDecimal(1, 0, j);
+    ExtendedReal p = NearDecimal(1, 0, j);
     for (int step = 0; step < 3; ++step) {
-      p = std::nextafter(p, 0.0L);
+      p = NextTowardZero(p);
     }
     for (int step = 0; step < 6; ++step) {
       add(p);
-      p = std::nextafter(p, std::numeric_limits<long double>::infinity());
+      p = NextAwayFromZero(p);
     }
     add(NearDecimal(999999999999999, 500, j - 15));
     add(NearDecimal(999999999999999, 499, j - 15));
@@ -92,7 +103,7 @@ std::vector<long double> RealSample() {
   // Integers, as most counts are.
   for (long i = 0; i < 20000 * kScale; ++i) {
     const std::uint64_t bits = s.Bits() >> s.Between(0, 63);
-    add(static_cast<long double>(bits));
+    add(static_cast<ExtendedReal>(bits));
   }
   // Zeros, denormals, infinities, NaNs and the patterns the unit rejects.
   for (long i = 0; i < 2000; ++i) {
@@ -109,7 +120,7 @@ std::vector<long double> RealSample() {
 
 TEST(RealTextOracleTest, EveryTextIsTheTwoStageRoundingOfTheExactValue) {
   ResetFloatingPointUnit();
-  const std::vector<long double> values = RealSample();
+  const std::vector<ExtendedReal> values = RealSample();
   RealTextTally tally;
   std::vector<std::string> differences;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -131,7 +142,7 @@ TEST(RealTextOracleTest, EveryTextIsTheTwoStageRoundingOfTheExactValue) {
 // The checker itself against the rule's own examples.
 TEST(RealTextOracleTest, CheckerKnowsTheRulesExamples) {
   struct Case {
-    long double value;
+    ExtendedReal value;
     const char* text;
   };
   const Case cases[] = {

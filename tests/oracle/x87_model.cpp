@@ -97,9 +97,9 @@ Real::~Real() {
   mpfr_clear(value_);
 }
 
-ExtendedBits BitsOf(long double value) {
-  static_assert(sizeof(long double) >= 10);
-  std::array<unsigned char, sizeof(long double)> bytes{};
+ExtendedBits BitsOf(ExtendedReal value) {
+  static_assert(sizeof(ExtendedReal) >= 10);
+  std::array<unsigned char, sizeof(ExtendedReal)> bytes{};
   std::memcpy(bytes.data(), &value, sizeof value);
   ExtendedBits bits;
   std::memcpy(&bits.significand, bytes.data(), 8);
@@ -107,13 +107,8 @@ ExtendedBits BitsOf(long double value) {
   return bits;
 }
 
-long double FromBits(ExtendedBits bits) {
-  std::array<unsigned char, sizeof(long double)> bytes{};
-  std::memcpy(bytes.data(), &bits.significand, 8);
-  std::memcpy(bytes.data() + 8, &bits.signAndExponent, 2);
-  long double value = 0;
-  std::memcpy(&value, bytes.data(), sizeof value);
-  return value;
+ExtendedReal FromBits(ExtendedBits bits) {
+  return ExtendedFromBits(bits.signAndExponent, bits.significand);
 }
 
 std::string DescribeBits(ExtendedBits bits) {
@@ -123,7 +118,7 @@ std::string DescribeBits(ExtendedBits bits) {
   return text.data();
 }
 
-Real Real::FromLongDouble(long double value) {
+Real Real::FromLongDouble(ExtendedReal value) {
   const ExtendedBits bits = BitsOf(value);
   Real result;
   const int stored = bits.StoredExponent();
@@ -151,7 +146,7 @@ Real Real::NearestTo(mpz_srcptr integer) {
   return result;
 }
 
-long double Real::ToLongDouble() const {
+ExtendedReal Real::ToLongDouble() const {
   ExtendedBits bits;
   if (mpfr_signbit(value_) != 0) bits.signAndExponent = 0x8000;
   if (mpfr_nan_p(value_) != 0) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/numeric_types.h"
+
 namespace combcalc::oracle {
 
 enum class Fault { kNone, kOverflow, kInvalidOp, kZeroDivide, kStackOverflow, kConvert };
@@ -39,8 +41,8 @@ class Real {
 
   bool IsZero() const { return mpfr_zero_p(value_) != 0; }
   // The 80-bit pattern of this value as the x87 unit stores it.
-  long double ToLongDouble() const;
-  static Real FromLongDouble(long double value);
+  ExtendedReal ToLongDouble() const;
+  static Real FromLongDouble(ExtendedReal value);
   // The extended real nearest to an integer of any size (ties to even).
   static Real NearestTo(mpz_srcptr integer);
   std::string Describe() const;  // hexadecimal significand and binary exponent
@@ -56,7 +58,7 @@ Real Div(const Real& a, const Real& b);
 // Round to an integer, ties to even (the x87 FRNDINT in the default mode).
 Real RoundToInteger(const Real& a);
 
-// The 10 significant bytes of an x87 extended real, from any long double.
+// The 10 significant bytes of an extended real, on either type.
 struct ExtendedBits {
   std::uint64_t significand = 0;  // explicit integer bit at the top
   std::uint16_t signAndExponent = 0;
@@ -64,8 +66,8 @@ struct ExtendedBits {
   int StoredExponent() const { return signAndExponent & 0x7FFF; }
   bool operator==(const ExtendedBits&) const = default;
 };
-ExtendedBits BitsOf(long double value);
-long double FromBits(ExtendedBits bits);
+ExtendedBits BitsOf(ExtendedReal value);
+ExtendedReal FromBits(ExtendedBits bits);
 std::string DescribeBits(ExtendedBits bits);
 
 }  // namespace combcalc::oracle

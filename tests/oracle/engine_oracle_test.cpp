@@ -37,7 +37,7 @@ using Generator = std::function<Arguments(Sample&)>;
 
 struct Region {
   const char* name;
-  long pairs;  // in plain ctest; the slow build takes kScale times as many
+  long pairs;  // in plain ctest; Scaled() gives other builds theirs
   Generator generate;
 };
 
@@ -286,7 +286,7 @@ TEST_P(EngineOracleTest, AgreesBitForBitWithTheModel) {
   std::vector<std::string> differences;
   const auto start = std::chrono::steady_clock::now();
   for (const Region& region : sweep.regions) {
-    for (long i = 0; i < region.pairs * kScale; ++i) {
+    for (long i = 0; i < Scaled(region.pairs); ++i) {
       const Arguments a = region.generate(sample);
       const std::int32_t k = routine->TakesK() ? a.k : 0;
       const auto expected = Recompute(sweep.routine, a.n, k);

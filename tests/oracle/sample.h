@@ -13,8 +13,13 @@
 
 namespace combcalc::oracle {
 
-// How many times the plain ctest sample the slow build's sweeps take.
-inline constexpr long kScale = COMBCALC_SLOW_ORACLE ? 10 : 1;
+// The sweeps' size in percent of the plain ctest sample: ten times as many
+// in the slow build; an emulated build may take fewer.
+#ifndef COMBCALC_ORACLE_SAMPLE_PERCENT
+#define COMBCALC_ORACLE_SAMPLE_PERCENT (COMBCALC_SLOW_ORACLE ? 1000 : 100)
+#endif
+inline constexpr long kSamplePercent = COMBCALC_ORACLE_SAMPLE_PERCENT;
+constexpr long Scaled(long plainCount) { return plainCount * kSamplePercent / 100; }
 
 class Sample {
  public:

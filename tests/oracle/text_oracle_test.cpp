@@ -68,12 +68,12 @@ std::vector<ExtendedReal> RealSample() {
   std::vector<ExtendedReal> values;
   auto add = [&](ExtendedReal v) { values.push_back(s.Chance(50) ? v : -v); };
   // Every bit pattern of a normal value, uniformly over the exponents.
-  for (long i = 0; i < 60000 * kScale; ++i) {
+  for (long i = 0; i < Scaled(60000); ++i) {
     add(WithBits(static_cast<std::uint16_t>(s.Between(1, 0x7FFE)), s.Bits() | (1ULL << 63)));
   }
   // Within a few units of the 18th digit of a 15-digit midpoint: where the
   // two roundings and half-up can part from the nearest 15-digit value.
-  for (long i = 0; i < 40000 * kScale; ++i) {
+  for (long i = 0; i < Scaled(40000); ++i) {
     const auto digits = static_cast<std::uint64_t>(s.Between(100000000000000LL, 999999999999999LL));
     const int offset = 500 + static_cast<int>(s.Between(-4, 4));
     const long power = s.Chance(70) ? s.Between(-30, 30) : s.Between(-4900, 4900);
@@ -101,7 +101,7 @@ std::vector<ExtendedReal> RealSample() {
     add(WithBits(stored, (1ULL << 63) | static_cast<std::uint64_t>(s.Between(1, 1 << 20))));
   }
   // Integers, as most counts are.
-  for (long i = 0; i < 20000 * kScale; ++i) {
+  for (long i = 0; i < Scaled(20000); ++i) {
     const std::uint64_t bits = s.Bits() >> s.Between(0, 63);
     add(static_cast<ExtendedReal>(bits));
   }
@@ -270,7 +270,7 @@ TEST(InputIntegerOracleTest, GeneratedTextsReadAsThePlainReadingSays) {
   Sample s(42424242);
   IntegerTally tally;
   std::vector<std::string> differences;
-  for (long i = 0; i < 300000 * kScale; ++i) CheckIntegerText(GeneratedText(s), tally, differences);
+  for (long i = 0; i < Scaled(300000); ++i) CheckIntegerText(GeneratedText(s), tally, differences);
 
   // Every text of up to four characters over an alphabet of the pieces.
   const std::string alphabet = {' ', '+', '-', '$', 'x', 'X', '0', '1', '9', 'a', 'F', 'g', '\xC2'};

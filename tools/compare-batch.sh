@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Feeds the same random batch lines to two combcalc-cli programs and fails
+# unless they print the same lines.
+# Usage: tools/compare-batch.sh LINES "REFERENCE COMMAND" "OTHER COMMAND"
+# (each command is split on spaces, so an emulator or node can lead it).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+lines="$1"
+read -r -a reference <<<"$2"
+read -r -a other <<<"$3"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+/usr/bin/python3 "$here/random-batch-lines.py" "$lines" >"$scratch/in"
+# The separator is the locale's; both sides read it from the same C locale.
+# Exit status 2 only says that some lines were usage problems.
+LC_ALL=C "${reference[@]}" --batch <"$scratch/in" >"$scratch/reference" || [[ $? == 2 ]]
+LC_ALL=C "${other[@]}" --batch <"$scratch/in" >"$scratch/other" || [[ $? == 2 ]]
+reference_lines=$(wc -l <"$scratch/reference")
+if ! cmp -s "$scratch/reference" "$scratch/other"; then
+  echo "compare-batch: outputs differ; first differences (line: input | reference | other):" >&2
+  paste -d '|' "$scratch/in" "$scratch/reference" "$scratch/other" | awk -F'|' '$2 != $3 {print NR ": " $0; if (++n == 10) exit}' >&2
+  exit 1
+fi
+[[ "$reference_lines" == "$lines" ]] || { echo "compare-batch: $reference_lines result lines for $lines inputs" >&2; exit 1; }
+errors=$(grep -c '^error: ' "$scratch/reference" || true)
+usage=$(grep -c '^usage: ' "$scratch/reference" || true)
+echo "compare-batch: $lines lines identical ($errors error lines, $usage usage lines)"

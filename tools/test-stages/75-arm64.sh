@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# arm64: cross-built with Debian's g++-aarch64-linux-gnu and the arm64
+# libraries of multiarch, every test run under qemu-user (the oracle at a
+# tenth of its sample), its combcalc-cli against the x87 build's on random
+# batch lines, and the arm64 Debian package.
+set -euo pipefail
+"$ROOT/tools/install-deps.sh" "$ROOT/tools/debian-packages-arm64.txt"
+build="$ROOT/build-arm64"
+triplet=aarch64-linux-gnu
+fail() {
+  echo "75-arm64: $*" >&2
+  exit 1
+}
+cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$triplet.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
+  -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 >/dev/null
+cmake --build "$build" --parallel "$JOBS"
+file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"
+ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
+
+cmake --build "$ROOT/build" --parallel "$JOBS" --target combcalc-cli
+bash "$ROOT/tools/compare-batch.sh" 100000 "$ROOT/build/tools/combcalc-cli" \
+  "qemu-aarch64-static -L /usr/$triplet $build/tools/combcalc-cli"
+
+(cd "$build" && cpack -G DEB >/dev/null)
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+deb="$build/combcalc_${version}_arm64.deb"
+[[ -f "$deb" ]] || fail "no $deb"
+[[ "$(dpkg-deb -f "$deb" Architecture)" == arm64 ]] || fail "package architecture is not arm64"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
+  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+dpkg-deb -c "$deb" | grep -q "usr/bin/combcalc$" || fail "the package holds no usr/bin/combcalc"
+file <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/combcalc-cli) | grep -q "ARM aarch64" ||
+  fail "the packaged combcalc-cli is not an arm64 program"
+echo "75-arm64: $(basename "$deb"), Depends: $depends"

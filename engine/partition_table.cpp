@@ -73,6 +73,63 @@ void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t
     target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
 }
 
+// A source entry at least 65 exponents below its target is less than half
+// the target's last place (2^(e+64) <= 2^(e'-1)): the sum rounds back to the
+// target, which stays as it is.
+constexpr std::uint64_t kUnchangedBelow = 65;
+
+// The first i from 0 on whose sum can differ from target[i]. In the table
+// about three quarters of all additions are such non-changes, each level
+// starting with a long run of them where x - j is small, so they are passed
+// eight at a time on the exponents alone. A group is passed only when each
+// of its entries leaves its target unchanged; that makes the test of every
+// later entry of the group read the values that the additions in order
+// would have left, even where its source lies in the same group.
+std::size_t FirstChanging(Columns target, Columns source, std::size_t count) {
+  constexpr std::size_t kGroup = 8;
+  std::size_t i = 0;
+  for (; i + kGroup <= count; i += kGroup) {
+    // Exponents stay far below 2^62, so the difference is negative exactly
+    // when the entry may change.
+    std::uint64_t may_change = 0;
+    for (std::size_t k = 0; k < kGroup; ++k)
+      may_change |= target.exponents[i + k] - source.exponents[i + k] - kUnchangedBelow;
+    if ((may_change >> 63) != 0) break;
+  }
+  while (i < count && target.exponents[i] >= source.exponents[i] + kUnchangedBelow) ++i;
+  return i;
+}
+
+// Add for target[i] += source[i], i = 0, 1, ... in order, in portable
+// integer code. Nearly every sum that changes its target has the target's
+// exponent 1 to 63 above the source's and keeps it; that case takes a short
+// path of its own, every other one RoundedSum. The cases come in long runs,
+// so the branch between them is well predicted.
+void AddEachPortable(Columns target, Columns source, std::size_t count) {
+  for (std::size_t i = FirstChanging(target, source, count); i < count; ++i) {
+    const std::uint64_t big = target.significands[i];
+    const std::uint64_t small = source.significands[i];
+    const std::uint64_t shift = target.exponents[i] - source.exponents[i];
+    if (shift - 1 < 63) {
+      // The target's exponent is at least 1, so big has its top bit set.
+      const std::uint64_t high = big + (small >> shift);
+      const std::uint64_t below = small << (64 - shift);
+      // Round up when below > 1/2, or = 1/2 and high is odd: adding
+      // 1/2 - 2^-64 + odd to below carries out exactly then.
+      std::uint64_t rounding = 0;
+      const std::uint64_t up = __builtin_add_overflow(below, kTopBit - 1 + (high & 1), &rounding);
+      const std::uint64_t sum = high + up;
+      // Below big only when the addition or the rounding carried out: the
+      // exponent rises, which RoundedSum handles.
+      if (sum >= big) {
+        target.significands[i] = sum;
+        continue;
+      }
+    }
+    target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
+  }
+}
+
 #if COMBCALC_PARTITION_AVX2
 // Add for target[i] += source[i], i = 0, 1, ... in order, four entries at a
 // time; returns how many entries it did (count rounded down to a multiple of
@@ -132,13 +189,22 @@ __attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns 
 #endif
 
 void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes) {
+  switch (lanes) {
+    case Lanes::kScalar:
+      AddEachScalar(target, source, 0, count);
+      return;
+    case Lanes::kAvx2:
 #if COMBCALC_PARTITION_AVX2
-  const std::size_t done = lanes == Lanes::kAvx2 ? AddEachAvx2(target, source, count) : 0;
-#else
-  const std::size_t done = 0;
-  (void)lanes;
+      if (Avx2Available()) {
+        AddEachScalar(target, source, AddEachAvx2(target, source, count), count);
+        return;
+      }
 #endif
-  AddEachScalar(target, source, done, count);
+      [[fallthrough]];
+    case Lanes::kPortable:
+      AddEachPortable(target, source, count);
+      return;
+  }
 }
 
 // Fills the row level by level: at level j entry x holds
@@ -157,7 +223,7 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
     entries.Set(j, RoundedSum(entries.Get(j), WideInteger{1, 0}));
     // Entry x adds entry x - j: four neighbours are independent from j = 4 on.
     AddEach(row.From(j + 1), row.From(1), static_cast<std::size_t>(m - j),
-            j >= 4 ? lanes : Lanes::kScalar);
+            lanes == Lanes::kAvx2 && j < 4 ? Lanes::kScalar : lanes);
   }
   return row;
 }
@@ -206,7 +272,8 @@ std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<W
 
 bool Avx2Available() {
 #if COMBCALC_PARTITION_AVX2
-  return __builtin_cpu_supports("avx2") != 0;
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
 #else
   return false;
 #endif
@@ -220,7 +287,7 @@ std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes la
 }
 
 ExtendedReal AtMost(InputInteger m, InputInteger parts) {
-  static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kScalar;
+  static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kPortable;
   return ToExtended(FillRow(m, parts, lanes).From(0).Get(m));
 }
 

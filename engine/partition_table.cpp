@@ -265,7 +265,7 @@ WideInteger ToWide(ExtendedReal integer) {
 }
 
 ExtendedReal ToExtended(WideInteger value) {
-  if (value.significand == 0) return 0.0L;
+  if (value.significand == 0) return ExtendedFromBits(0, 0);
   const int leadingZeros = __builtin_clzll(value.significand);
   const std::uint64_t significand = value.significand << leadingZeros;
   const auto exponent =

@@ -310,8 +310,12 @@ std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes la
 }
 
 ExtendedReal AtMost(InputInteger m, InputInteger parts) {
-  static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kPortable;
-  return ToExtended(FillRow(m, parts, lanes).From(0).Get(m));
+  // The portable loop passes the unchanged entries without adding them and
+  // takes the full table in about half the AVX2 loop's time (0.21 s against
+  // 0.41-0.47 s for m = 28999 on an AMD EPYC, bench/partitions_bench), so
+  // it serves every processor; the AVX2 loop stays as a second form held to
+  // the same bits.
+  return ToExtended(FillRow(m, parts, Lanes::kPortable).From(0).Get(m));
 }
 
 }  // namespace combcalc::partition_table

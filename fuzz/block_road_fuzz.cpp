@@ -34,7 +34,7 @@ using namespace combcalc;
 
 // Whether base^exponent (base >= 2) lies beyond the signed 64-bit range.
 bool PowerLeaves64Bits(std::int64_t base, std::int32_t exponent) {
-  __extension__ typedef unsigned __int128 Wide;
+  using Wide = __uint128_t;
   Wide power = 1;
   for (std::int32_t i = 0; i < exponent; ++i) {
     power *= static_cast<Wide>(base);

@@ -11,12 +11,12 @@
 
 namespace combcalc::literal {
 
-__extension__ typedef __int128 WideInteger;
+using WideInteger = __int128_t;
 
-// The integer steps in their wrapping form, as the routines once took them,
-// beside their exact value in a wider type. Where the two differ the step
-// has wrapped, and the literal evaluation stops there with EIntOverflow: the
-// one outcome the engine must give for it.
+// The integer steps in their wrapping form, beside their exact value in a
+// wider type. Where the two differ the step has wrapped, and the literal
+// evaluation stops there with EIntOverflow: the one outcome the engine must
+// give for it.
 inline InputInteger Sum32(InputInteger a, InputInteger b) {
   const InputInteger wrapped = WrappingAdd(a, b);
   if (wrapped != std::int64_t{a} + std::int64_t{b}) throw EIntOverflow();

@@ -172,7 +172,7 @@ TEST(PartitionPropertyTest, MatchesTheRecursionOnSmallArguments) {
 }
 
 // Arguments at the ends of the 32-bit range where the recursion still ends
-// at once, including the wrapping n - k.
+// at once, including an n - k beyond 32 bits.
 TEST(PartitionPropertyTest, MatchesTheRecursionAtTheEndsOfTheRange) {
   const std::vector<InputInteger> ends{kMinInput, kMinInput + 1, -40000,
                                        kLimit,    kMaxInput - 1, kMaxInput};

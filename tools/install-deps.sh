@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Installs every package of tools/debian-packages.txt that is missing, with
-# apt-get (through sudo when not run as root). Does nothing when all are there.
+# Installs every missing package of the named lists with apt-get (through
+# sudo when not run as root); does nothing when all are there.
+#
+#   tools/install-deps.sh [LIST...]
+#
+# LIST is "run" (tools/debian-packages-run.txt: building and running the
+# calculator) or "test" (tools/debian-packages-test.txt: what the tests need
+# on top); without one, both.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -Ev '^\s*(#|$)' "$here/debian-packages.txt")
+lists=("$@")
+((${#lists[@]} > 0)) || lists=(run test)
+wanted=()
+for list in "${lists[@]}"; do
+  file="$here/debian-packages-$list.txt"
+  [[ "$list" =~ ^[a-z]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test)" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
+done
 missing=()
 for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -30,9 +30,9 @@ QStringList TranslatedAccessibleLanguages() {
 }
 
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated) {
-  const QString source = QString::fromLatin1(kAccessibleSourceLanguage);
+  QString source = QString::fromLatin1(kAccessibleSourceLanguage);
   for (const QString& uiLanguage : uiLanguages) {
-    const QString language = PrimaryLanguage(uiLanguage);
+    QString language = PrimaryLanguage(uiLanguage);
     // A Russian user who also reads English hears Russian: the first
     // language the user names wins, not the first that has a file.
     if (language == source || translated.contains(language)) return language;
@@ -49,7 +49,7 @@ QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
     translator = new QTranslator(application);
     translator->setObjectName(QString::fromLatin1(kTranslatorName));
   }
-  const QString language = ChooseAccessibleLanguage(uiLanguages, TranslatedAccessibleLanguages());
+  QString language = ChooseAccessibleLanguage(uiLanguages, TranslatedAccessibleLanguages());
   // The source texts need no translation; a translation that does not load
   // leaves them too.
   if (language == QLatin1String(kAccessibleSourceLanguage) ||

@@ -19,11 +19,21 @@ for list in "${lists[@]}"; do
   [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test, arm64)" >&2; exit 2; }
   mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
 done
+native="$(dpkg --print-architecture)"
+# A name without an architecture means the machine's own (or "all"), also
+# when the same package is installed for a foreign architecture too.
+installed() {
+  if [[ "$1" == *:* ]]; then
+    dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -qx "install ok installed"
+  else
+    dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null |
+      grep -Eqx "install ok installed ($native|all)"
+  fi
+}
 missing=()
 foreign=()
 for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  installed "$package" || missing+=("$package")
   if [[ "$package" == *:* ]]; then foreign+=("${package#*:}"); fi
 done
 if ((${#missing[@]} == 0)); then

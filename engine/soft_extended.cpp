@@ -119,6 +119,13 @@ constexpr Wide ShiftRightSticky(Wide w, int s) {
   return {0, uint64_t{(w.hi | w.lo) != 0}};
 }
 
+// Whether lo, the bits below a significand whose lowest bit is lsb, round
+// it up (to nearest, ties to even): lo + 2^63 - 1 + lsb carries out exactly
+// when lo is above one half, or one half with lsb set.
+constexpr uint64_t RoundingCarry(uint64_t lsb, uint64_t lo) {
+  return uint64_t{lo + (kHalf - 1 + lsb) < lo};
+}
+
 // ---------------------------------------------------------------------------
 // Encodings
 
@@ -132,6 +139,10 @@ constexpr bool SignOf(uint16_t signAndExponent) {
 }
 constexpr uint16_t SignField(bool negative) {
   return negative ? kSignBit : 0;
+}
+
+constexpr bool InNormalRange(int exponent) {
+  return static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kMaxFiniteExponent);
 }
 
 // Exponent 1..0x7FFE with the integer bit set: the operands of every fast path.
@@ -329,7 +340,7 @@ struct Reciprocal {
 };
 
 constexpr int kTableBits = 11;
-constexpr std::size_t kTableSize = std::size_t{1} << (kTableBits - 1);  // odd t < 2^11
+constexpr std::size_t kTableSize = std::size_t{1} << (kTableBits - 1);  // top 11 bits 1xxxxxxxxxx
 
 constexpr Reciprocal ReciprocalOf(uint64_t t) {
   // 2^(127+L) in 32-bit digits, most significant first, divided by t.
@@ -349,50 +360,25 @@ constexpr Reciprocal ReciprocalOf(uint64_t t) {
   return r;
 }
 
+// Indexed by the divisor's top 11 bits, 1024 + i, each entry for the odd
+// part t of its index. For t = 1 (a power of two) the entry is 2^128 - 1:
+// then w = s * 2^64 - 1, which the rounding below turns back into s,
+// except for s = 2^63, whose quotient "wraps" and goes the general way.
 constexpr std::array<Reciprocal, kTableSize> MakeReciprocalTable() {
   std::array<Reciprocal, kTableSize> table{};
-  for (std::size_t i = 1; i < kTableSize; ++i) table[i] = ReciprocalOf(2 * i + 1);
+  for (std::size_t i = 0; i < kTableSize; ++i) {
+    const uint64_t top = kTableSize + i;
+    const uint64_t t = top >> std::countr_zero(top);
+    table[i] = t == 1 ? Reciprocal{~uint64_t{0}, ~uint64_t{0}} : ReciprocalOf(t);
+  }
   return table;
 }
 
 constexpr std::array<Reciprocal, kTableSize> kReciprocals = MakeReciprocalTable();
 
-static_assert(kReciprocals[1].hi == 0xAAAAAAAAAAAAAAAAULL &&
-                  kReciprocals[1].lo == 0xAAAAAAAAAAAAAAABULL,
-              "2^129 / 3 rounded up");
-
-// a / b for normal a and b, b's significand with no set bit below bit 53.
-SoftExtended DivideByShortNormal(SoftExtended a, SoftExtended b) {
-  const bool negative = SignOf(a.SignAndExponent() ^ b.SignAndExponent());
-  const uint64_t s = a.Significand();
-  const uint64_t d = b.Significand();
-  int exponent = static_cast<int>(ExponentOf(a.SignAndExponent())) -
-                 static_cast<int>(ExponentOf(b.SignAndExponent())) + kBias;
-  uint64_t quotient = s;
-  if (d != kIntegerBit) {
-    const Reciprocal& m = kReciprocals[(d >> std::countr_zero(d)) >> 1];
-    Wide w = MultiplyWide(s, m.hi);  // floor(s * M / 2^64), in [2^126, 2^128)
-    const uint64_t carry = MultiplyHigh(s, m.lo);
-    w.lo += carry;
-    w.hi += uint64_t{w.lo < carry};
-    if ((w.hi & kIntegerBit) != 0) {
-      quotient = w.hi + (w.lo >> 63);
-    } else {
-      quotient = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
-      --exponent;
-    }
-    if (quotient == 0) {
-      quotient = kIntegerBit;
-      ++exponent;
-    }
-  }
-  if (exponent >= 1 && exponent <= kMaxFiniteExponent) [[likely]] {
-    return Pack(negative, exponent, quotient);
-  }
-  // Underflow and overflow: the general quotient rounds and faults there.
-  return DivideFinite(negative, static_cast<int>(ExponentOf(a.SignAndExponent())), s,
-                      static_cast<int>(ExponentOf(b.SignAndExponent())), d);
-}
+static_assert(kReciprocals[1536 - kTableSize].hi == 0xAAAAAAAAAAAAAAAAULL &&
+                  kReciprocals[1536 - kTableSize].lo == 0xAAAAAAAAAAAAAAABULL,
+              "3 * 2^9: 2^129 / 3 rounded up");
 
 constexpr bool HasShortSignificand(uint64_t significand) {
   return (significand << kTableBits) == 0;
@@ -459,20 +445,131 @@ SoftExtended DivideSpecial(SoftExtended a, SoftExtended b) {
   return DivideFinite(negative, x.exponent, x.significand, y.exponent, y.significand);
 }
 
+// The whole of each step, for every pair of operands: what the fast paths
+// below leave over. Kept out of line, so that the fast paths stay short.
+#if defined(__GNUC__)
+#define COMBCALC_OUT_OF_LINE [[gnu::noinline]]
+#define COMBCALC_IN_LINE [[gnu::always_inline]] inline
+#else
+#define COMBCALC_OUT_OF_LINE
+#define COMBCALC_IN_LINE inline
+#endif
+
+// The operands come as their words, in the registers in which the
+// operators receive them, so that the fast paths end in a plain jump here.
+// (Passed as objects, GCC keeps them in memory across the fast path.)
+COMBCALC_OUT_OF_LINE SoftExtended AddInFull(uint64_t aSignificand, uint64_t aWord,
+                                            uint64_t bSignificand, uint64_t bWord) {
+  const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
+  const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
+  if (IsNormal(a) && IsNormal(b)) return AddFinite(Unpack(a), Unpack(b));
+  return AddSpecial(a, b, false);
+}
+
+COMBCALC_OUT_OF_LINE SoftExtended SubtractInFull(uint64_t aSignificand, uint64_t aWord,
+                                                 uint64_t bSignificand, uint64_t bWord) {
+  const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
+  const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
+  if (IsNormal(a) && IsNormal(b)) return AddFinite(Unpack(a), Unpack(-b));
+  return AddSpecial(a, b, true);
+}
+
+COMBCALC_OUT_OF_LINE SoftExtended MultiplyInFull(uint64_t aSignificand, uint64_t aWord,
+                                                 uint64_t bSignificand, uint64_t bWord) {
+  const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
+  const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
+  if (IsNormal(a) && IsNormal(b)) {
+    return MultiplyFinite(SignOf(a.SignAndExponent() ^ b.SignAndExponent()),
+                          static_cast<int>(ExponentOf(a.SignAndExponent())), a.Significand(),
+                          static_cast<int>(ExponentOf(b.SignAndExponent())), b.Significand());
+  }
+  return MultiplySpecial(a, b);
+}
+
+COMBCALC_OUT_OF_LINE SoftExtended DivideInFull(uint64_t aSignificand, uint64_t aWord,
+                                               uint64_t bSignificand, uint64_t bWord) {
+  const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
+  const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
+  if (IsNormal(a) && IsNormal(b)) {
+    return DivideFinite(SignOf(a.SignAndExponent() ^ b.SignAndExponent()),
+                        static_cast<int>(ExponentOf(a.SignAndExponent())), a.Significand(),
+                        static_cast<int>(ExponentOf(b.SignAndExponent())), b.Significand());
+  }
+  return DivideSpecial(a, b);
+}
+
+// The fast paths: both operands normal and the rounded result normal. The
+// choices between two roundings stay plain ?: (compilers make branches of
+// them): measured, a predicted branch takes the choice off the chain of
+// dependent steps and beats a branch-free mask, mispredictions included.
+
+constexpr bool BothNormal(unsigned aExponent, uint64_t aSignificand, unsigned bExponent,
+                          uint64_t bSignificand) {
+  return ((aSignificand & bSignificand) >> 63) != 0 && aExponent - 1 < 0x7FFEU &&
+         bExponent - 1 < 0x7FFEU;
+}
+
+constexpr uint16_t ResultWord(uint16_t sign, int exponent) {
+  return static_cast<uint16_t>((sign & kSignBit) | static_cast<unsigned>(exponent));
+}
+
+// a + original, or a - original. The common cases (equal signs
+// with an exponent gap below 64, unequal signs with a gap from 2 to 63)
+// keep every bit of the smaller operand in a second word, so the sum is
+// exact before its one rounding; the rest (cancellation, far smaller
+// operands, results out of range) go the general way.
+template <bool kSubtract>
+COMBCALC_IN_LINE SoftExtended AddQuickly(SoftExtended a, SoftExtended original) {
+  const SoftExtended b = kSubtract ? -original : original;
+  const unsigned aExponent = ExponentOf(a.SignAndExponent());
+  const unsigned bExponent = ExponentOf(b.SignAndExponent());
+  if (BothNormal(aExponent, a.Significand(), bExponent, b.Significand())) [[likely]] {
+    // The larger magnitude first.
+    const bool swap =
+        aExponent < bExponent || (aExponent == bExponent && a.Significand() < b.Significand());
+    const uint64_t large = swap ? b.Significand() : a.Significand();
+    const uint64_t small = swap ? a.Significand() : b.Significand();
+    const unsigned largeExponent = swap ? bExponent : aExponent;
+    const unsigned gap = largeExponent - (swap ? aExponent : bExponent);
+    const uint16_t sign = swap ? b.SignAndExponent() : a.SignAndExponent();
+    if (gap < 64) {
+      const uint64_t hiSmall = small >> gap;
+      const uint64_t loSmall = (small << 1) << (63 - gap);  // the bits shifted out
+      uint64_t hi = 0;
+      uint64_t lo = 0;
+      auto exponent = static_cast<int>(largeExponent);
+      if (((a.SignAndExponent() ^ b.SignAndExponent()) & kSignBit) == 0) {
+        const uint64_t sum = large + hiSmall;
+        const uint64_t carry = uint64_t{sum < large};
+        hi = carry != 0 ? (sum >> 1) | kIntegerBit : sum;
+        lo = carry != 0 ? (sum << 63) | (loSmall >> 1) : loSmall;  // loSmall's bit 0 is 0
+        exponent += static_cast<int>(carry);
+      } else if (gap >= 2) {
+        // Above 2^62: at most one leading zero.
+        lo = 0 - loSmall;
+        const uint64_t difference = large - hiSmall - uint64_t{loSmall != 0};
+        const uint64_t shift = (difference >> 63) ^ 1;
+        hi = (difference << shift) | ((lo >> 63) & shift);
+        lo <<= shift;
+        exponent -= static_cast<int>(shift);
+      }
+      const uint64_t significand = hi + RoundingCarry(hi & 1, lo);
+      if (significand != 0 && InNormalRange(exponent)) [[likely]] {
+        return SoftExtended::FromBits(ResultWord(sign, exponent), significand);
+      }
+    }
+  }
+  if constexpr (kSubtract) {
+    return SubtractInFull(a.Significand(), a.SignAndExponent(), original.Significand(),
+                          original.SignAndExponent());
+  } else {
+    return AddInFull(a.Significand(), a.SignAndExponent(), original.Significand(),
+                     original.SignAndExponent());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Conversions
-
-SoftExtended FromMagnitude(bool negative, uint64_t magnitude) {
-  if (magnitude == 0) return {};
-  const int shift = std::countl_zero(magnitude);
-  return Pack(negative, kBias + 63 - shift, magnitude << shift);
-}
-
-SoftExtended FromSigned(long long value) {
-  const bool negative = value < 0;
-  const auto bits = static_cast<uint64_t>(value);
-  return FromMagnitude(negative, negative ? 0 - bits : bits);
-}
 
 // A binary NaN with its sign and the top of its payload; the quiet bit lands
 // on bit 62. A signalling payload that would vanish keeps its lowest bit.
@@ -578,18 +675,6 @@ std::uint64_t ToBinary64Bits(SoftExtended x) {
 
 // ---------------------------------------------------------------------------
 
-SoftExtended::SoftExtended(int value) : SoftExtended(static_cast<long long>(value)) {}
-SoftExtended::SoftExtended(long value) : SoftExtended(static_cast<long long>(value)) {}
-SoftExtended::SoftExtended(long long value) {
-  *this = FromSigned(value);
-}
-SoftExtended::SoftExtended(unsigned value) : SoftExtended(static_cast<unsigned long long>(value)) {}
-SoftExtended::SoftExtended(unsigned long value)
-    : SoftExtended(static_cast<unsigned long long>(value)) {}
-SoftExtended::SoftExtended(unsigned long long value) {
-  *this = FromMagnitude(false, value);
-}
-
 SoftExtended::SoftExtended(double value) {
   static_assert(sizeof(double) == 8 && std::numeric_limits<double>::digits == 53,
                 "double must be IEEE binary64");
@@ -669,36 +754,62 @@ SoftExtended::operator long double() const {
 }
 
 SoftExtended operator+(SoftExtended a, SoftExtended b) {
-  if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    return AddFinite(Unpack(a), Unpack(b));
-  }
-  return AddSpecial(a, b, false);
+  return AddQuickly<false>(a, b);
 }
 
 SoftExtended operator-(SoftExtended a, SoftExtended b) {
-  if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    return AddFinite(Unpack(a), Unpack(-b));
-  }
-  return AddSpecial(a, b, true);
+  return AddQuickly<true>(a, b);
 }
 
 SoftExtended operator*(SoftExtended a, SoftExtended b) {
-  if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    return MultiplyFinite(SignOf(a.SignAndExponent() ^ b.SignAndExponent()),
-                          static_cast<int>(ExponentOf(a.SignAndExponent())), a.Significand(),
-                          static_cast<int>(ExponentOf(b.SignAndExponent())), b.Significand());
+  const unsigned aExponent = ExponentOf(a.SignAndExponent());
+  const unsigned bExponent = ExponentOf(b.SignAndExponent());
+  if (BothNormal(aExponent, a.Significand(), bExponent, b.Significand())) [[likely]] {
+    const Wide p = MultiplyWide(a.Significand(), b.Significand());  // in [2^126, 2^128)
+    // Rounded as it stands or shifted up by one, as the top bit says. The
+    // first cannot carry out (the product is at most (2^64 - 1)^2); the
+    // second can, to 0.
+    const uint64_t top = p.hi >> 63;
+    const uint64_t asIs = p.hi + RoundingCarry(p.hi & 1, p.lo);
+    const uint64_t shifted = (p.hi << 1) | (p.lo >> 63);
+    const uint64_t shiftedRounded = shifted + RoundingCarry(shifted & 1, p.lo << 1);
+    const uint64_t significand = top != 0 ? asIs : shiftedRounded;
+    const int exponent = static_cast<int>(aExponent + bExponent + top) - kBias;
+    if (significand != 0 && InNormalRange(exponent)) [[likely]] {
+      return SoftExtended::FromBits(
+          ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ b.SignAndExponent()), exponent),
+          significand);
+    }
   }
-  return MultiplySpecial(a, b);
+  return MultiplyInFull(a.Significand(), a.SignAndExponent(), b.Significand(), b.SignAndExponent());
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b) {
-  if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    if (HasShortSignificand(b.Significand())) return DivideByShortNormal(a, b);
-    return DivideFinite(SignOf(a.SignAndExponent() ^ b.SignAndExponent()),
-                        static_cast<int>(ExponentOf(a.SignAndExponent())), a.Significand(),
-                        static_cast<int>(ExponentOf(b.SignAndExponent())), b.Significand());
+  const unsigned aExponent = ExponentOf(a.SignAndExponent());
+  const unsigned bExponent = ExponentOf(b.SignAndExponent());
+  const uint64_t s = a.Significand();
+  const uint64_t d = b.Significand();
+  if (BothNormal(aExponent, s, bExponent, d) && HasShortSignificand(d)) [[likely]] {
+    const Reciprocal& m = kReciprocals[(d >> 53) - kTableSize];
+    Wide w = MultiplyWide(s, m.hi);  // floor(s * M / 2^64), in [2^126, 2^128)
+    const uint64_t carry = MultiplyHigh(s, m.lo);
+    w.lo += carry;
+    w.hi += uint64_t{w.lo < carry};
+    // Rounded as it stands or shifted up by one, as the top bit says. A
+    // quotient that rounds up to 2^64 shows as 0.
+    const uint64_t top = w.hi >> 63;
+    const uint64_t asIs = w.hi + (w.lo >> 63);
+    const uint64_t shifted = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
+    const uint64_t quotient = top != 0 ? asIs : shifted;
+    const int exponent =
+        static_cast<int>(aExponent + top) - static_cast<int>(bExponent) + kBias - 1;
+    if (quotient != 0 && InNormalRange(exponent)) [[likely]] {
+      return SoftExtended::FromBits(
+          ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ b.SignAndExponent()), exponent),
+          quotient);
+    }
   }
-  return DivideSpecial(a, b);
+  return DivideInFull(s, a.SignAndExponent(), d, b.SignAndExponent());
 }
 
 namespace {
@@ -803,7 +914,8 @@ SoftExtended RoundToInteger(SoftExtended x) {
   const Wide parts = ShiftRightSticky({u.significand, 0}, fractionBits);
   const uint64_t whole =
       parts.hi + uint64_t{parts.lo > kHalf || (parts.lo == kHalf && (parts.hi & 1) != 0)};
-  return whole == 0 ? Zero(u.negative) : FromMagnitude(u.negative, whole);
+  if (whole == 0) return Zero(u.negative);
+  return u.negative ? -SoftExtended(whole) : SoftExtended(whole);
 }
 
 std::uint64_t TruncateToUint64(SoftExtended x) {

@@ -344,7 +344,7 @@ constexpr std::size_t kTableSize = std::size_t{1} << (kTableBits - 1);  // top 1
 
 constexpr Reciprocal ReciprocalOf(uint64_t t) {
   // 2^(127+L) in 32-bit digits, most significant first, divided by t.
-  const int power = 127 + std::bit_width(t);
+  const int power = 127 + static_cast<int>(std::bit_width(t));
   uint64_t digits[5] = {};
   digits[4 - power / 32] = uint64_t{1} << (power % 32);
   uint64_t remainder = 0;
@@ -896,7 +896,7 @@ SoftExtended ScaleByPowerOfTwo(SoftExtended x, int exponent) {
   if (kind != Kind::kFinite) return x;
   const Unpacked u = Unpack(x);
   // Past these bounds every result overflows or rounds to zero alike.
-  constexpr long long kReach = 4 * 16384;
+  constexpr long long kReach = 4LL * 16384;
   const long long scaled =
       std::clamp(static_cast<long long>(u.exponent) + exponent, -kReach, kReach);
   return RoundAndPack(u.negative, static_cast<int>(scaled), u.significand, 0);

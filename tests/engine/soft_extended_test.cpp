@@ -460,7 +460,7 @@ TEST(SoftExtendedConversionTest, DoublesAreExact) {
       << "a NaN keeps its sign and payload";
   EXPECT_THROW(FromBinary64Bits(0x7FF0000000000001ULL), EInvalidOp)
       << "loading a signalling binary64 NaN is invalid";
-  EXPECT_THROW(SoftExtended(std::numeric_limits<double>::signaling_NaN()), EInvalidOp);
+  EXPECT_THROW(SoftExtended{std::numeric_limits<double>::signaling_NaN()}, EInvalidOp);
 }
 
 struct Binary128Case {
@@ -610,7 +610,7 @@ TEST(SoftExtendedConversionTest, Binary64MatchesTheUnitsStore) {
       x = source.Normal(static_cast<unsigned>(16383 - 1100 + source.Below(2200)));
     if (IsNaN(x)) continue;
     volatile long double host = static_cast<long double>(x);
-    const double stored = host;
+    const auto stored = static_cast<double>(host);
     std::uint64_t bits = 0;
     std::memcpy(&bits, &stored, sizeof bits);
     ASSERT_EQ(ToBinary64Bits(x), bits) << Hex(x);

@@ -784,32 +784,66 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
   return MultiplyInFull(a.Significand(), a.SignAndExponent(), b.Significand(), b.SignAndExponent());
 }
 
-SoftExtended operator/(SoftExtended a, SoftExtended b) {
+namespace {
+
+// a / b for a normal b with a short significand, by b's reciprocal m: true
+// with the quotient where a is normal and the quotient is a normal number;
+// false, leaving the case to the full division, otherwise.
+inline bool DivideByShortReciprocal(SoftExtended a, const Reciprocal& m, unsigned bExponent,
+                                    uint16_t bSign, SoftExtended* quotientOut) {
   const unsigned aExponent = ExponentOf(a.SignAndExponent());
-  const unsigned bExponent = ExponentOf(b.SignAndExponent());
   const uint64_t s = a.Significand();
+  Wide w = MultiplyWide(s, m.hi);  // floor(s * M / 2^64), in [2^126, 2^128)
+  const uint64_t carry = MultiplyHigh(s, m.lo);
+  w.lo += carry;
+  w.hi += uint64_t{w.lo < carry};
+  // Rounded as it stands or shifted up by one, as the top bit says; chosen
+  // by a mask, since the bit follows the dividends and a branch on it would
+  // miss half the time. A quotient that rounds up to 2^64 shows as 0.
+  const uint64_t top = w.hi >> 63;
+  const uint64_t asIs = w.hi + (w.lo >> 63);
+  const uint64_t shifted = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
+  const uint64_t keep = 0 - top;
+  const uint64_t quotient = (asIs & keep) | (shifted & ~keep);
+  const int exponent = static_cast<int>(aExponent + top) - static_cast<int>(bExponent) + kBias - 1;
+  const bool usual = ((s >> 63) != 0) & (aExponent - 1 < 0x7FFEU) & (quotient != 0) &
+                     InNormalRange(exponent);
+  if (!usual) [[unlikely]] return false;
+  *quotientOut = SoftExtended::FromBits(
+      ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ bSign), exponent), quotient);
+  return true;
+}
+
+}  // namespace
+
+SoftExtended operator/(SoftExtended a, SoftExtended b) {
+  const unsigned bExponent = ExponentOf(b.SignAndExponent());
   const uint64_t d = b.Significand();
-  if (BothNormal(aExponent, s, bExponent, d) && HasShortSignificand(d)) [[likely]] {
-    const Reciprocal& m = kReciprocals[(d >> 53) - kTableSize];
-    Wide w = MultiplyWide(s, m.hi);  // floor(s * M / 2^64), in [2^126, 2^128)
-    const uint64_t carry = MultiplyHigh(s, m.lo);
-    w.lo += carry;
-    w.hi += uint64_t{w.lo < carry};
-    // Rounded as it stands or shifted up by one, as the top bit says. A
-    // quotient that rounds up to 2^64 shows as 0.
-    const uint64_t top = w.hi >> 63;
-    const uint64_t asIs = w.hi + (w.lo >> 63);
-    const uint64_t shifted = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
-    const uint64_t quotient = top != 0 ? asIs : shifted;
-    const int exponent =
-        static_cast<int>(aExponent + top) - static_cast<int>(bExponent) + kBias - 1;
-    if (quotient != 0 && InNormalRange(exponent)) [[likely]] {
-      return SoftExtended::FromBits(
-          ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ b.SignAndExponent()), exponent),
-          quotient);
+  SoftExtended quotient;
+  if ((d >> 63) != 0 && bExponent - 1 < 0x7FFEU && HasShortSignificand(d) &&
+      DivideByShortReciprocal(a, kReciprocals[(d >> 53) - kTableSize], bExponent,
+                              b.SignAndExponent(), &quotient)) [[likely]] {
+    return quotient;
+  }
+  return DivideInFull(a.Significand(), a.SignAndExponent(), d, b.SignAndExponent());
+}
+
+void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor) {
+  const SoftExtended d(divisor);
+  // One reciprocal for the whole row; the loop body is the division's short
+  // path inline, and the values are independent, so their multiplications
+  // overlap.
+  if (divisor == 0 || !HasShortSignificand(d.Significand())) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = values[i] / d;
+    return;
+  }
+  const Reciprocal m = kReciprocals[(d.Significand() >> 53) - kTableSize];
+  const unsigned dExponent = ExponentOf(d.SignAndExponent());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!DivideByShortReciprocal(values[i], m, dExponent, 0, &values[i])) [[unlikely]] {
+      values[i] = values[i] / d;
     }
   }
-  return DivideInFull(s, a.SignAndExponent(), d, b.SignAndExponent());
 }
 
 namespace {

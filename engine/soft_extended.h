@@ -16,6 +16,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -124,6 +125,11 @@ SoftExtended RoundToInteger(SoftExtended x);
 std::uint64_t TruncateToUint64(SoftExtended x);
 
 std::ostream& operator<<(std::ostream& out, SoftExtended x);
+
+// values[i] = values[i] / divisor for every i < count: the same bits and
+// faults as operator/, with the divisor's reciprocal looked up once; the
+// rows of the binomial coefficients are long runs of such steps.
+void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor);
 
 }  // namespace combcalc
 

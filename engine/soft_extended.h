@@ -131,6 +131,13 @@ std::ostream& operator<<(std::ostream& out, SoftExtended x);
 // rows of the binomial coefficients are long runs of such steps.
 void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor);
 
+// values[i] divided by the run 2..i for every i < count: value i by 2, then
+// by 3, ..., then by i, each quotient rounded once, as the steps of
+// operator/ give it. Faster than those steps where every quotient stays
+// normal (rows of positive values well above the denormals, as binomial
+// rows are).
+void DivideByOwnRuns(SoftExtended* values, std::size_t count);
+
 }  // namespace combcalc
 
 template <>

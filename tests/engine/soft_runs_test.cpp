@@ -31,7 +31,8 @@ void ExpectSameBits(const std::vector<SoftExtended>& actual,
 }
 
 SoftExtended Normal(std::mt19937_64& random, int lowestExponent, int highestExponent) {
-  const auto span = static_cast<std::uint64_t>(highestExponent - lowestExponent + 1);
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(highestExponent) - static_cast<std::uint64_t>(lowestExponent) + 1;
   const auto exponent = static_cast<std::uint16_t>(lowestExponent + static_cast<int>(random() % span));
   std::uint64_t significand = random() | (std::uint64_t{1} << 63);
   // Short significands as well: integers, as the binomial rows start.

@@ -2,6 +2,20 @@
 # combcalc-cli: outputs and exit statuses of the single and the batch mode.
 set -u
 cli="$1"
+# A cross-built program runs through the build's emulator (qemu-user),
+# given as the further arguments.
+if (($# > 1)); then
+  wrapper_dir="$(mktemp -d)"
+  trap 'rm -rf "$wrapper_dir"' EXIT
+  {
+    echo '#!/bin/sh'
+    printf 'exec'
+    printf ' %q' "${@:2}" "$cli"
+    printf ' "$@"\n'
+  } >"$wrapper_dir/combcalc-cli"
+  chmod +x "$wrapper_dir/combcalc-cli"
+  cli="$wrapper_dir/combcalc-cli"
+fi
 failures=0
 passes=0
 

@@ -45,8 +45,11 @@ class Site:
         return f"{self.origin}/{path}"
 
     def close(self):
+        if self._server is None:
+            return
         self._server.shutdown()
         self._server.server_close()
+        self._server = None
 
 
 class Browser:

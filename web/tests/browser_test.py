@@ -398,6 +398,14 @@ class ErrorRoadTest(Page):
         self.assertEqual(box["textElements"], 0)
         self.assertEqual(self.driver.title, self.window["caption"])
         self.keys(Keys.ENTER)
+        # Pressed with the mouse, the button has the focus back too.
+        before = self.browser.answers()
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, block["button"])).click().perform()
+        self.assertFalse(self.browser.wait_for_answer(before)["ok"])
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "ErrorBoxOK")).click().perform()
+        self.assertFalse(self.error_box()["open"])
+        self.assertEqual(self.active(), block["button"])
+        self.assertEqual(self.value(block["kBox"]), markup)
 
     def test_a_very_long_message_keeps_both_ends(self):
         block = self.block_of("Arrangements")
@@ -417,22 +425,25 @@ class BusyTest(Page):
         self.type_into(block["nBox"], "28999")
         self.focus_by_tab(block["button"])
         before = self.browser.answers()
-        # Frames keep coming while the worker computes.
-        self.js("window.frames_ = 0; (function f() { window.frames_++; requestAnimationFrame(f); })();")
-        self.keys(Keys.ENTER)
-        time.sleep(0.3)
-        state = self.js("""return {busy: document.documentElement.classList.contains('busy'),
-                                   cursor: getComputedStyle(document.getElementById('Edit1')).cursor,
-                                   answers: window.answers.length, frames: window.frames_};""")
-        self.assertTrue(state["busy"], "the computation ended too soon to watch it")
-        self.assertEqual(state["cursor"], "wait")
-        self.assertEqual(state["answers"], before)
-        # Keys and clicks are dropped, not queued.
+        # The press and a look at the page in one task of the page's thread:
+        # the worker cannot have answered yet.
+        state = self.js("""
+            window.frames_ = 0;
+            (function frame() { window.frames_++; requestAnimationFrame(frame); })();
+            document.getElementById(arguments[0]).click();
+            return {busy: document.documentElement.classList.contains('busy'),
+                    cursor: getComputedStyle(document.getElementById('Edit1')).cursor,
+                    cover: !document.getElementById('Busy').hidden,
+                    ariaBusy: document.getElementById('Form1').getAttribute('aria-busy')};""", block["button"])
+        self.assertEqual(state, {"busy": True, "cursor": "wait", "cover": True, "ariaBusy": "true"})
+        # Keys and clicks while it runs are dropped, not queued.
         self.keys(Keys.TAB, "9", Keys.ENTER)
         ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Button1")).click().perform()
-        frames_before = self.js("return window.frames_")
-        time.sleep(0.3)
-        self.assertGreater(self.js("return window.frames_"), frames_before)
+        frames = self.js("return window.frames_")
+        time.sleep(0.2)
+        still = self.js("return [document.documentElement.classList.contains('busy'), window.frames_]")
+        self.assertTrue(still[0], "the computation ended before the keys were sent")
+        self.assertGreater(still[1], frames, "the page stopped painting")
         answer = self.browser.wait_for_answer(before, timeout=60)
         self.assertTrue(answer["ok"])
         time.sleep(0.2)
@@ -440,7 +451,19 @@ class BusyTest(Page):
         self.assertEqual(self.value(block["resultBox"]), "2.52015855413329E184")
         self.assertEqual(self.active(), block["button"])
         self.assertEqual(self.value("Edit3"), "1")
-        self.assertFalse(self.js("return document.documentElement.classList.contains('busy')"))
+        self.assertEqual(self.js("""return [document.documentElement.classList.contains('busy'),
+                                            getComputedStyle(document.getElementById('Edit1')).cursor,
+                                            document.getElementById('Busy').hidden]"""), [False, "text", True])
+
+
+class OfflineTest(Page):
+    def test_the_loaded_page_computes_without_its_server(self):
+        self.site.close()
+        block = self.block_of("Stirling2")
+        self.type_into(block["kBox"], "3")
+        self.type_into(block["nBox"], "6")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "90")
 
 
 class SafetyTest(Page):

@@ -388,6 +388,29 @@ class ErrorRoadTest(Page):
                 self.assertEqual(self.active(), block["button"])
                 self.assertEqual(self.value(block["resultBox"]), before)
 
+    def test_texts_cross_to_the_module_as_the_desktop_window_hands_them_over(self):
+        # (name, k text as a JavaScript expression, message or None for a result)
+        cases = [
+            # Qt's UTF-8 turns a surrogate without its partner into "?".
+            ("lone surrogate", "String.fromCharCode(0xd800) + '1'", "'?1' is not a valid integer value."),
+            ("astral character", "'\\u{1d7d9}'", "'\U0001d7d9' is not a valid integer value."),
+            ("no-break space", "'\\u00a01'", "'\u00a01' is not a valid integer value."),
+            ("NUL", "'1\\u00002'", "'1\u00002' is not a valid integer value."),
+            ("leading spaces and hexadecimal", "'  +$02'", None),
+        ]
+        block = self.block_of("Arrangements")
+        for name, k_text, message in cases:
+            with self.subTest(name):
+                self.js(f"document.getElementById(arguments[0]).value = {k_text};"
+                        "document.getElementById(arguments[1]).value = '5';", block["kBox"], block["nBox"])
+                answer = self.press(block["button"])
+                if message is None:
+                    self.assertTrue(answer["ok"])
+                    self.assertEqual(self.value(block["resultBox"]), "20")
+                else:
+                    self.assertEqual(self.error_box()["text"], message)
+                    self.keys(Keys.ENTER)
+
     def test_markup_typed_into_a_box_shows_character_for_character(self):
         block = self.block_of("Arrangements")
         markup = "<img src=x onerror=\"document.title='x'\"><b>&amp;</b>"

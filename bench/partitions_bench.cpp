@@ -53,12 +53,13 @@ void BM_AtMostRefusedAtTheLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_AtMostRefusedAtTheLimit);
 
-// The full table on either lanes, for processors without AVX2.
+// The full table on each form of the inner loop: the reference one addition
+// after the other, AVX2, and the portable loop of every other target.
 void BM_FullRow(benchmark::State& state) {
   const auto lanes = static_cast<combcalc::partition_table::Lanes>(state.range(0));
   if (lanes == combcalc::partition_table::Lanes::kAvx2 &&
       !combcalc::partition_table::Avx2Available()) {
-    state.SkipWithError("no AVX2 on this processor");
+    state.SkipWithError("no AVX2 on this processor or in this build");
     return;
   }
   for (auto _ : state) {
@@ -67,9 +68,10 @@ void BM_FullRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullRow)
-    ->ArgName("avx2")
+    ->ArgName("lanes")
     ->Arg(static_cast<int>(combcalc::partition_table::Lanes::kScalar))
     ->Arg(static_cast<int>(combcalc::partition_table::Lanes::kAvx2))
+    ->Arg(static_cast<int>(combcalc::partition_table::Lanes::kPortable))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

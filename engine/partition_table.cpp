@@ -15,9 +15,8 @@ namespace {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
-// Written without branches: which operand is larger and whether the sum
-// carries are close to random in the table, and mispredicted branches cost
-// more than computing both outcomes.
+// Written without branches: the same steps for every pair of operands, as
+// the AVX2 lanes take them.
 inline WideInteger RoundedSum(WideInteger a, WideInteger b) {
   const bool b_larger = b.exponent > a.exponent;
   const std::uint64_t big = b_larger ? b.significand : a.significand;
@@ -71,6 +70,85 @@ struct Row {
 void AddEachScalar(Columns target, Columns source, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < count; ++i)
     target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
+}
+
+// A source entry at least 65 exponents below its target is less than half
+// the target's last place (below 2^(e+64) <= 2^(e'-1)): the sum rounds back
+// to the target, which stays as it is. About three quarters of the table's
+// additions are of this kind, most of them in a long run at the start of
+// each level, where x - j is small.
+constexpr std::uint64_t kUnchangedBelow = 65;
+
+// Whether none of the entries from, ..., from + n - 1 changes its target.
+// Exponents stay far below 2^62, so the difference is negative exactly when
+// an entry may change.
+bool NoneChanges(Columns target, Columns source, std::size_t from, std::size_t n) {
+  std::uint64_t may_change = 0;
+  for (std::size_t i = from; i < from + n; ++i)
+    may_change |= target.exponents[i] - source.exponents[i] - kUnchangedBelow;
+  return may_change >> 63 == 0;
+}
+
+// Entries passed at a time in the run of unchanged ones.
+constexpr std::size_t kGroup = 32;
+// Entries passed on two exponents each in a level of the table.
+constexpr std::size_t kRisingBlock = 64;
+
+// The first i from 0 on whose sum may change target[i]. A group is passed
+// only when every one of its entries stays as it is; then the test of a
+// later entry of the group has read the values that the additions in order
+// leave, even where its source lies in the same group.
+//
+// rising: target and source entries never fall with i, and the source lies
+// at least kRisingBlock entries behind the target. Then a block of entries
+// stays as it is when its first target is 65 exponents above its last
+// source, which holds for nearly the whole run. Every level of the table
+// rises with x: rounding to nearest never falls as the exact sum rises, and
+// entry x of level j is the rounded sum of entry x of level j - 1 and entry
+// x - j of level j, both rising with x (entry j adds 1, as entry j + 1 does).
+std::size_t FirstChanging(Columns target, Columns source, std::size_t count, bool rising) {
+  std::size_t i = 0;
+  if (rising) {
+    for (; i + kRisingBlock <= count; i += kRisingBlock) {
+      const bool block_unchanged = target.exponents[i] >=
+                                   source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
+      if (!block_unchanged && !NoneChanges(target, source, i, kRisingBlock)) break;
+    }
+  }
+  while (i + kGroup <= count && NoneChanges(target, source, i, kGroup)) i += kGroup;
+  while (i < count && NoneChanges(target, source, i, 1)) ++i;
+  return i;
+}
+
+// Add for target[i] += source[i], i = 0, 1, ... in order, in portable
+// integer code; rising as for FirstChanging. Nearly every sum that changes
+// its target has the target's exponent 1 to 63 above the source's and keeps
+// it; that case takes a short path of its own, every other one (equal
+// exponents, a larger source, a carry into a new exponent) RoundedSum. The
+// cases come in long runs, so the branch between them is well predicted.
+void AddEachPortable(Columns target, Columns source, std::size_t count, bool rising) {
+  for (std::size_t i = FirstChanging(target, source, count, rising); i < count; ++i) {
+    const std::uint64_t big = target.significands[i];
+    const std::uint64_t small = source.significands[i];
+    const std::uint64_t shift = target.exponents[i] - source.exponents[i];
+    if (shift - 1 < 63) [[likely]] {
+      // The target's exponent is at least 1, so big has its top bit set.
+      const std::uint64_t high = big + (small >> shift);
+      const std::uint64_t below = small << ((0 - shift) & 63);
+      // Round up when below > 1/2, or = 1/2 and high is odd: adding
+      // 1/2 - 2^-64 + odd to below carries out exactly then.
+      std::uint64_t rounding = 0;
+      const std::uint64_t up = __builtin_add_overflow(below, kTopBit - 1 + (high & 1), &rounding);
+      const std::uint64_t sum = high + up;
+      // Below big only when the addition or the rounding carried out: the
+      // exponent rises.
+      if (sum >= big) [[likely]] {
+        target.significands[i] = sum;
+        continue;
+      }
+    }
+    target.Set(i, RoundedSum(target.Get(i), source.Get(i)));
+  }
 }
 
 #if COMBCALC_PARTITION_AVX2
@@ -131,14 +209,23 @@ __attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns 
 
 #endif
 
-void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes) {
+void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes, bool rising) {
+  switch (lanes) {
+    case Lanes::kScalar:
+      AddEachScalar(target, source, 0, count);
+      return;
+    case Lanes::kAvx2:
 #if COMBCALC_PARTITION_AVX2
-  const std::size_t done = lanes == Lanes::kAvx2 ? AddEachAvx2(target, source, count) : 0;
-#else
-  const std::size_t done = 0;
-  (void)lanes;
+      if (Avx2Available()) {
+        AddEachScalar(target, source, AddEachAvx2(target, source, count), count);
+        return;
+      }
 #endif
-  AddEachScalar(target, source, done, count);
+      [[fallthrough]];
+    case Lanes::kPortable:
+      AddEachPortable(target, source, count, rising);
+      return;
+  }
 }
 
 // Fills the row level by level: at level j entry x holds
@@ -155,9 +242,11 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
   for (InputInteger j = 2; j <= top_level; ++j) {
     const Columns entries = row.From(0);
     entries.Set(j, RoundedSum(entries.Get(j), WideInteger{1, 0}));
-    // Entry x adds entry x - j: four neighbours are independent from j = 4 on.
+    // Entry x adds entry x - j: four neighbours are independent from j = 4
+    // on, and a block of kRisingBlock from j = kRisingBlock on.
     AddEach(row.From(j + 1), row.From(1), static_cast<std::size_t>(m - j),
-            j >= 4 ? lanes : Lanes::kScalar);
+            lanes == Lanes::kAvx2 && j < 4 ? Lanes::kScalar : lanes,
+            static_cast<std::size_t>(j) >= kRisingBlock);
   }
   return row;
 }
@@ -176,7 +265,7 @@ WideInteger ToWide(ExtendedReal integer) {
 }
 
 ExtendedReal ToExtended(WideInteger value) {
-  if (value.significand == 0) return 0.0L;
+  if (value.significand == 0) return ExtendedFromBits(0, 0);
   const int leadingZeros = __builtin_clzll(value.significand);
   const std::uint64_t significand = value.significand << leadingZeros;
   const auto exponent =
@@ -199,14 +288,15 @@ std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<W
     }
   }
   AddEach(Columns{significands[0].data(), exponents[0].data()},
-          Columns{significands[1].data(), exponents[1].data()}, a.size(), lanes);
+          Columns{significands[1].data(), exponents[1].data()}, a.size(), lanes, false);
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = {significands[0][i], exponents[0][i]};
   return a;
 }
 
 bool Avx2Available() {
 #if COMBCALC_PARTITION_AVX2
-  return __builtin_cpu_supports("avx2") != 0;
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
 #else
   return false;
 #endif
@@ -220,8 +310,12 @@ std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes la
 }
 
 ExtendedReal AtMost(InputInteger m, InputInteger parts) {
-  static const Lanes lanes = Avx2Available() ? Lanes::kAvx2 : Lanes::kScalar;
-  return ToExtended(FillRow(m, parts, lanes).From(0).Get(m));
+  // The portable loop passes the unchanged entries without adding them and
+  // takes the full table in about half the AVX2 loop's time (0.21 s against
+  // 0.41-0.47 s for m = 28999 on an AMD EPYC, bench/partitions_bench), so
+  // it serves every processor; the AVX2 loop stays as a second form held to
+  // the same bits.
+  return ToExtended(FillRow(m, parts, Lanes::kPortable).From(0).Get(m));
 }
 
 }  // namespace combcalc::partition_table

@@ -30,8 +30,12 @@ ExtendedReal ToExtended(WideInteger value);
 // value an x87 addition of the two gives.
 WideInteger Add(WideInteger a, WideInteger b);
 
-enum class Lanes { kScalar, kAvx2 };
-// Whether this processor can run the kAvx2 loop.
+// kScalar: one branch-free addition after the other, the reference form.
+// kPortable: the same bits by a faster loop in plain C++, for every target.
+// kAvx2: four additions at a time; where Avx2Available() is false it runs
+// the kPortable loop.
+enum class Lanes { kScalar, kAvx2, kPortable };
+// Whether this processor and build can run the kAvx2 loop.
 bool Avx2Available();
 
 // a[i] + b[i] for every i (b at least as long as a), by Add on the given lanes.

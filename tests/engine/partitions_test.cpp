@@ -299,6 +299,26 @@ void CompareRowsWithPlainTable(const PlainTable& table, partition_table::Lanes l
   }
 }
 
+// The forms of the table's inner loop this processor and build can run.
+std::vector<partition_table::Lanes> RunnableLanes() {
+  std::vector<partition_table::Lanes> lanes{partition_table::Lanes::kScalar,
+                                            partition_table::Lanes::kPortable};
+  if (partition_table::Avx2Available()) lanes.push_back(partition_table::Lanes::kAvx2);
+  return lanes;
+}
+
+const char* LanesName(partition_table::Lanes lanes) {
+  switch (lanes) {
+    case partition_table::Lanes::kScalar:
+      return "scalar";
+    case partition_table::Lanes::kAvx2:
+      return "AVX2";
+    case partition_table::Lanes::kPortable:
+      return "portable";
+  }
+  return "?";
+}
+
 TEST(PartitionPropertyTest, MatchesThePlainTableUpToTheLimit) {
   CompareRoutinesWithPlainTable(PlainTableBelowTheLimit(), 1.5e9, 29000);
 }
@@ -306,20 +326,36 @@ TEST(PartitionPropertyTest, MatchesThePlainTableUpToTheLimit) {
 TEST(PartitionTableTest, RowsMatchThePlainTable) {
   const PlainTable& table = PlainTableBelowTheLimit();
   CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 3e8);
+  CompareRowsWithPlainTable(table, partition_table::Lanes::kPortable, 1e10);
   if (!partition_table::Avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
   CompareRowsWithPlainTable(table, partition_table::Lanes::kAvx2, 1e10);
+}
+
+// Every entry of a whole table, on every form of the loop: the levels from
+// 64 on pass blocks of unchanged entries on two exponents, the portable loop
+// splits its cases between a short path and the general addition.
+TEST(PartitionTableTest, FullRowIsTheSameOnEveryLanes) {
+  constexpr InputInteger kM = 3000;
+  const std::vector<ExtendedReal> expected = PlainTableRows(kM, {kM}).at(kM);
+  for (auto lanes : RunnableLanes()) {
+    const std::vector<ExtendedReal> row = partition_table::AtMostRow(kM, kM, lanes);
+    for (InputInteger x = 1; x <= kM; ++x) {
+      ASSERT_TRUE(SameBits(row[x], expected[x]))
+          << x << " (" << LanesName(lanes) << "): " << row[x] << " != " << expected[x];
+    }
+  }
 }
 
 TEST(PartitionTableTest, ShortRowsMatchThePlainTable) {
   for (InputInteger m : {1, 2, 3, 4, 5, 7, 8, 9, 12, 100}) {
     const auto rows = PlainTableRows(m, {1, 2, 3, 4, 5, 6, m, m + 1, m + 7});
-    for (auto lanes : {partition_table::Lanes::kScalar, partition_table::Lanes::kAvx2}) {
-      if (lanes == partition_table::Lanes::kAvx2 && !partition_table::Avx2Available()) continue;
+    for (auto lanes : RunnableLanes()) {
       for (const auto& [j, expected] : rows) {
         const std::vector<ExtendedReal> row = partition_table::AtMostRow(m, j, lanes);
         ASSERT_EQ(row.size(), expected.size());
         for (InputInteger x = 1; x <= m; ++x) {
-          ASSERT_TRUE(SameBits(row[x], expected[x])) << m << " " << j << " " << x;
+          ASSERT_TRUE(SameBits(row[x], expected[x]))
+              << m << " " << j << " " << x << " (" << LanesName(lanes) << ")";
         }
       }
     }
@@ -367,14 +403,62 @@ TEST(PartitionTableTest, AdditionRoundsLikeTheExtendedFormat) {
     sums.push_back(
         partition_table::ToWide(partition_table::ToExtended(a) + partition_table::ToExtended(b)));
   }
-  for (auto lanes : {partition_table::Lanes::kScalar, partition_table::Lanes::kAvx2}) {
-    if (lanes == partition_table::Lanes::kAvx2 && !partition_table::Avx2Available()) continue;
+  for (auto lanes : RunnableLanes()) {
     const std::vector<partition_table::WideInteger> wide = partition_table::AddEach(as, bs, lanes);
     for (std::size_t i = 0; i < as.size(); ++i) {
       ASSERT_TRUE(wide[i].significand == sums[i].significand &&
                   wide[i].exponent == sums[i].exponent)
           << Show(as[i]) << " + " << Show(bs[i]) << " gave " << Show(wide[i]) << ", not "
-          << Show(sums[i]) << (lanes == partition_table::Lanes::kAvx2 ? " (AVX2)" : "");
+          << Show(sums[i]) << " (" << LanesName(lanes) << ")";
+    }
+  }
+}
+
+// The portable loop passes a run of entries whose source is too small to
+// change the target; a run of such sums of every length up to a few groups
+// ends in one that changes (an exponent gap of 64 that still rounds up, or
+// 63, or a larger source), and a few unchanged ones come after it.
+TEST(PartitionTableTest, PortableLoopPassesOnlyUnchangedEntries) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  using partition_table::WideInteger;
+  const std::vector<std::pair<WideInteger, WideInteger>> unchanged{
+      {{kTop | 1, 65}, {~std::uint64_t{0}, 0}},  // a source below 2^64, 65 places down
+      {{kTop, 200}, {~std::uint64_t{0}, 135}},   // just below half the last place
+      {{kTop | 3, 70}, {kTop, 1}},
+  };
+  const std::vector<std::pair<WideInteger, WideInteger>> changing{
+      {{kTop | 1, 64}, {kTop, 0}},                // exactly half a last place, odd: up
+      {{kTop, 64}, {kTop | 1, 0}},                // just above half a last place: up
+      {{kTop, 164}, {kTop | 1, 100}},             // the same, higher up
+      {{~std::uint64_t{0}, 99}, {kTop, 35}},      // half, odd and all ones: a new exponent
+      {{kTop, 100}, {~std::uint64_t{0}, 37}},     // 63 places down
+      {{kTop, 10}, {kTop, 80}},                   // the source is the larger
+  };
+  std::mt19937_64 random(65);
+  for (std::size_t run = 0; run <= 100; ++run) {
+    for (const auto& [target, source] : changing) {
+      std::vector<WideInteger> as;
+      std::vector<WideInteger> bs;
+      for (std::size_t i = 0; i < run + 5; ++i) {
+        auto pair = i == run ? std::pair{target, source} : unchanged[random() % unchanged.size()];
+        as.push_back(pair.first);
+        bs.push_back(pair.second);
+      }
+      const auto expected = partition_table::AddEach(as, bs, partition_table::Lanes::kScalar);
+      const auto portable = partition_table::AddEach(as, bs, partition_table::Lanes::kPortable);
+      for (std::size_t i = 0; i < as.size(); ++i) {
+        const WideInteger sum = partition_table::ToWide(partition_table::ToExtended(as[i]) +
+                                                        partition_table::ToExtended(bs[i]));
+        ASSERT_TRUE(expected[i].significand == sum.significand &&
+                    expected[i].exponent == sum.exponent)
+            << "run " << run << ", entry " << i << ": " << Show(expected[i]) << " != " << Show(sum);
+        ASSERT_TRUE(portable[i].significand == sum.significand &&
+                    portable[i].exponent == sum.exponent)
+            << "run " << run << ", entry " << i << ": " << Show(as[i]) << " + " << Show(bs[i])
+            << " gave " << Show(portable[i]) << ", not " << Show(sum);
+        ASSERT_EQ(i == run, sum.significand != as[i].significand || sum.exponent != as[i].exponent)
+            << "run " << run << ", entry " << i;
+      }
     }
   }
 }
@@ -397,6 +481,7 @@ TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
   for (unsigned seed = 4; seed <= 12; ++seed) {
     const PlainTable smaller = MakePlainTable(static_cast<InputInteger>(2000 * seed + seed), seed);
     CompareRowsWithPlainTable(smaller, partition_table::Lanes::kScalar, 1e11);
+    CompareRowsWithPlainTable(smaller, partition_table::Lanes::kPortable, 1e11);
     if (partition_table::Avx2Available()) {
       CompareRowsWithPlainTable(smaller, partition_table::Lanes::kAvx2, 1e11);
     }

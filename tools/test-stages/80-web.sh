@@ -4,7 +4,9 @@
 # lines (in the C locale and with ","), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
 # window, keys, a computation in every block, the error road, separator,
-# wait state, Content-Security-Policy), and its figures (web/tests/measure.py).
+# wait state, Content-Security-Policy, and the worker's module against the
+# native combcalc-cli on 10 000 random lines), and its figures
+# (web/tests/measure.py).
 # About 3 minutes on two cores.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" "$ROOT/tools/debian-packages-web-test.txt"
@@ -46,7 +48,8 @@ lap "combcalc-cli.js against combcalc-cli"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$build/tests/window_controls_dump" \
   >"$scratch/desktop-controls.jsonl" 2>/dev/null
 /usr/bin/python3 "$ROOT/web/tests/browser_test.py" --site "$site" \
-  --desktop-controls "$scratch/desktop-controls.jsonl" --screenshot "$scratch/screenshot-web.png" \
+  --desktop-controls "$scratch/desktop-controls.jsonl" --native-cli "$native" \
+  --screenshot "$scratch/screenshot-web.png" \
   2>"$scratch/browser.log" || { cat "$scratch/browser.log"; fail "browser tests failed"; }
 tail -n 3 "$scratch/browser.log"
 file -b "$scratch/screenshot-web.png" | grep -q '^PNG image data' || fail "no screenshot"

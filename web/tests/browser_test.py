@@ -6,13 +6,15 @@ block typed with the keyboard, the error road, the decimal separator of the
 browser's language, the wait state, and what the page may load and run.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
-      [--desktop-controls FILE] [--screenshot docs/screenshot-web.png] [unittest options]
+      [--desktop-controls FILE] [--native-cli build/tools/combcalc-cli]
+      [--screenshot docs/screenshot-web.png] [unittest options]
 
 FILE holds the lines of tests/window/window_controls_dump (the Qt window).
 """
 import argparse
 import json
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -24,7 +26,7 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
 
-OPTIONS = argparse.Namespace(site=None, desktop_controls=None, screenshot=None)
+OPTIONS = argparse.Namespace(site=None, desktop_controls=None, native_cli=None, screenshot=None)
 
 # One computation per block, by routine: (n text, k text, result with ".").
 COMPUTATIONS = {
@@ -541,6 +543,45 @@ class SafetyTest(Page):
                 self.assertNotIn(construct, source, name)
 
 
+class ModuleTest(Page):
+    """The module the page ships, in the browser's own engine, against the
+    native combcalc-cli on random batch lines."""
+
+    LINES = 10000
+
+    def test_the_worker_gives_the_texts_of_the_native_combcalc_cli(self):
+        if not OPTIONS.native_cli:
+            self.skipTest("no --native-cli")
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        lines = subprocess.run(["/usr/bin/python3", os.path.join(root, "tools", "random-batch-lines.py"),
+                                str(self.LINES), "20261224"],
+                               check=True, capture_output=True, text=True).stdout
+        native = subprocess.run([OPTIONS.native_cli, "--batch"], input=lines, capture_output=True, text=True,
+                                env={**os.environ, "LC_ALL": "C"}).stdout.splitlines()
+        clicks, expected = [], []
+        for line, answer in zip(lines.splitlines(), native):
+            if answer.startswith("usage: "):
+                continue  # the page has no such line: every block has its routine and boxes
+            fields = line.split("\t")
+            clicks.append({"routine": fields[0], "nText": fields[1], "kText": fields[2] if len(fields) > 2 else ""})
+            expected.append(answer)
+        answers = self.driver.execute_async_script("""
+            const [clicks, done] = arguments;
+            const worker = new Worker('worker.js');
+            const answers = [];
+            worker.onmessage = event => {
+              if (event.data.type !== 'answer') return;
+              answers.push((event.data.ok ? '' : 'error: ') + event.data.text);
+              if (answers.length === clicks.length) { worker.terminate(); done(answers); }
+            };
+            worker.postMessage({type: 'start', separator: '.'});
+            clicks.forEach((click, id) => worker.postMessage({type: 'click', id, ...click}));""", clicks)
+        self.assertGreater(len(clicks), self.LINES * 0.9)
+        differences = [(c, e, a) for c, e, a in zip(clicks, expected, answers) if e != a]
+        self.assertEqual(differences[:5], [])
+        self.assertEqual(len(answers), len(expected))
+
+
 class SeparatorTest(Page):
     language = "de-DE"
 
@@ -581,6 +622,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True, help="the built folder (build-web)")
     parser.add_argument("--desktop-controls", help="output of window_controls_dump")
+    parser.add_argument("--native-cli", help="the native combcalc-cli, to compare the worker's texts with")
     parser.add_argument("--screenshot", help="where to write the page's picture")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))

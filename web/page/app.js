@@ -122,7 +122,7 @@
   // Focus from the keyboard selects a box's whole text; a click into a box
   // places the caret, as the browser does by itself.
   function focusFromKeyboard(element) {
-    element.focus({preventScroll: false});
+    element.focus();
     if (element instanceof HTMLInputElement) element.select();
   }
 
@@ -264,7 +264,7 @@
     );
   }
 
-  let ready = {worker: false, fonts: false};
+  const ready = {worker: false, fonts: false};
   function markReadyPart(part) {
     ready[part] = true;
     if (ready.worker && ready.fonts && document.documentElement.dataset.ready !== "true") {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/arithmetic_mode.h"
+#include "engine/checked_integers.h"
 #include "engine/core_routines.h"
 #include "engine/factorial_runs.h"
 #include "engine/run_quotients.h"
@@ -13,7 +14,8 @@ namespace {
 
 // Surjections(n, k) starts with Combinations(k, 0), whose multiplying run
 // overflows at 1755; so do Stirling2 and, at its term i = 1755,
-// DistinctIntoIdentical. Below that no step of these routines can fault.
+// DistinctIntoIdentical. Below that no real step of these routines can
+// fault; only the powers can leave 64 bits.
 constexpr InputInteger kMostBoxes = kLargestFiniteFactorial;
 
 using BinomialRow = std::array<ExtendedReal, kMostBoxes>;
@@ -74,7 +76,9 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
   for (; i < size; ++i) DivideBlockByOwnRuns<1>(&row[i], i);
 }
 
-// powers[b] = IntPower(b, n) for b = 1 .. k.
+// powers[b] = IntPower(b, n) for b = 1 .. k. Raises EIntOverflow when any
+// of them leaves 64 bits; the powers grow with b, so that is just when
+// k^n does.
 void FillPowerRow(InputInteger n, InputInteger k, PowerRow& powers) {
   for (InputInteger b = 1; b <= k; ++b) powers[static_cast<std::size_t>(b)] = IntPower(b, n);
 }
@@ -102,7 +106,14 @@ enum class StopRule { kWhenNoTermCanChangeTheSum, kAfterEveryTerm };
 
 ExtendedReal SumOfStirlingNumbers(InputInteger n, InputInteger k, StopRule stop) {
   if (k <= 0) return 0.0L;
-  if (k > kMostBoxes) RaiseOverflow();
+  // Term i faults first in Combinations(i, 0) for i = 1755, or in its power
+  // i^n when that leaves 64 bits; those powers grow with i. So the sum
+  // raises at its first faulting term, whatever the terms before it are,
+  // and without a fault within k terms it runs as it always did.
+  if (k > kMostBoxes) {
+    IntPower(kMostBoxes, n);
+    RaiseOverflow();
+  }
   BinomialRow row;
   PowerRow powers;
   FillPowerRow(n, k, powers);
@@ -136,14 +147,16 @@ ExactInteger DistinctIntoDistinct(InputInteger n, InputInteger k) {
 }
 
 ExtendedReal Surjections(InputInteger n, InputInteger k) {
-  // k <= 0 gives no terms; for k = -2147483648 the bound k - 1 would wrap to
-  // 2147483647, which is read as no terms as well.
-  if (k <= 0) return 0.0L;
+  // The bound k - 1 is formed before any term.
+  if (CheckedSub(k, 1) < 0) return 0.0L;
   if (k > kMostBoxes) RaiseOverflow();
   BinomialRow row;
   PowerRow powers;
-  FillBinomialRow(MultiplyByRun(1.0L, k), k, row);
+  // The term i = 0 forms Combinations(k, 0), which cannot fault here, and
+  // then k^n, the largest power: filling the powers first raises the same
+  // error without the cost of the binomial row.
   FillPowerRow(n, k, powers);
+  FillBinomialRow(MultiplyByRun(1.0L, k), k, row);
   return SurjectionSum(k, row, powers);
 }
 
@@ -160,11 +173,11 @@ ExtendedReal DistinctIntoIdenticalEveryTerm(InputInteger n, InputInteger k) {
 }
 
 ExtendedReal IdenticalIntoDistinct(InputInteger n, InputInteger k) {
-  return Combinations(WrappingSub(WrappingAdd(n, k), 1), WrappingSub(k, 1));
+  return Combinations(CheckedSub(CheckedAdd(n, k), 1), CheckedSub(k, 1));
 }
 
 ExtendedReal IdenticalOntoDistinct(InputInteger n, InputInteger k) {
-  return Combinations(WrappingSub(n, 1), WrappingSub(k, 1));
+  return Combinations(CheckedSub(n, 1), CheckedSub(k, 1));
 }
 
 }  // namespace combcalc

@@ -55,4 +55,11 @@ class EStackOverflow : public EExternal {
   EStackOverflow() : EExternal("Stack overflow") {}
 };
 
+// An integer step whose exact result leaves its type: a sum or difference
+// of arguments beyond 32 bits, a product beyond 64 bits.
+class EIntOverflow : public EExternal {
+ public:
+  EIntOverflow() : EExternal("Integer overflow") {}
+};
+
 }  // namespace combcalc

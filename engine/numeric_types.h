@@ -1,5 +1,5 @@
-// The three number types of the counting engine and the 32-bit wrapping
-// arithmetic that routines use on their arguments.
+// The three number types of the counting engine, and the wrapping forms of
+// their integer steps (the routines themselves use checked_integers.h).
 #pragma once
 
 #include <cmath>
@@ -11,9 +11,9 @@
 
 namespace combcalc {
 
-// n and k: signed 32-bit; sums and differences of them wrap silently.
+// n and k: signed 32-bit, and so are the sums and differences of them.
 using InputInteger = std::int32_t;
-// Exact results: signed 64-bit; products keep the low 64 bits.
+// Exact results: signed 64-bit, and so are their products.
 using ExactInteger = std::int64_t;
 // Real results and every intermediate real: the 80-bit extended format.
 // Where the processor has the x87 unit and the build does not ask for the
@@ -56,6 +56,8 @@ inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_
 }
 #endif
 
+// What a step would give if it wrapped instead of raising, for tests that
+// show where a wrap happens.
 // a + b and a - b in 32-bit two's complement: WrappingSub(5, -2147483648) == -2147483643.
 constexpr InputInteger WrappingAdd(InputInteger a, InputInteger b) {
   return static_cast<InputInteger>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/checked_integers.h"
 #include "engine/errors.h"
 #include "engine/partition_table.h"
 
@@ -19,7 +20,7 @@ ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k) {
 ExtendedReal PartitionsExactly(InputInteger n, InputInteger k) {
   if (k == 1 || n == k) return 1.0L;
   if (k > n) return 0.0L;
-  return PartitionsAtMost(WrappingSub(n, k), k);
+  return PartitionsAtMost(CheckedSub(n, k), k);
 }
 
 }  // namespace combcalc

@@ -19,9 +19,10 @@ inline constexpr InputInteger kPartitionRecursionLimit = 29000;
 // Raises EStackOverflow when k >= 2 and n >= kPartitionRecursionLimit.
 ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k);
 
-// 1 for k = 1 or n = k, 0 for k > n, otherwise PartitionsAtMost(n - k, k) with
-// n - k wrapping: PartitionsExactly(1, 0) == PartitionsAtMost(1, 0) == 1.
-// Raises EStackOverflow when 2 <= k < n and n - k >= kPartitionRecursionLimit.
+// 1 for k = 1 or n = k, 0 for k > n, otherwise PartitionsAtMost(n - k, k):
+// PartitionsExactly(1, 0) == PartitionsAtMost(1, 0) == 1. Raises
+// EIntOverflow when n - k leaves 32 bits (PartitionsExactly(2147483647, -5)),
+// EStackOverflow when 2 <= k < n and n - k >= kPartitionRecursionLimit.
 ExtendedReal PartitionsExactly(InputInteger n, InputInteger k);
 
 }  // namespace combcalc

@@ -9,9 +9,10 @@
 // quick_arguments.h: partition counts of n from 3001 to 28999). The model
 // skips what it cannot recompute quickly: partition counts beyond n = 200,
 // binomial rows (Surjections, Stirling2) beyond k = 200 below the overflow
-// at 1755, and DistinctIntoIdentical beyond k = 60 (for k of 1755 or more
-// the overflow is expected without the model); those runs are still
-// checked for their kind of outcome.
+// at 1755 unless the power of their first term leaves 64 bits, and
+// DistinctIntoIdentical beyond k = 60 unless a term up to 60 faults (where
+// a later term faults first, its fault is expected without the model);
+// those runs are still checked for their kind of outcome.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,12 +32,38 @@ namespace {
 
 using namespace combcalc;
 
+// Whether base^exponent (base >= 2) lies beyond the signed 64-bit range.
+bool PowerLeaves64Bits(std::int64_t base, std::int32_t exponent) {
+  using Wide = __uint128_t;
+  Wide power = 1;
+  for (std::int32_t i = 0; i < exponent; ++i) {
+    power *= static_cast<Wide>(base);
+    if (power > static_cast<Wide>(INT64_MAX)) return true;
+  }
+  return false;
+}
+
+// The first term of DistinctIntoIdentical(n, k) that faults: the term i
+// overflows in Combinations(i, 0) for i = 1755, or in its power i^n.
+std::int32_t FirstFaultingStirlingTerm(std::int32_t n) {
+  for (std::int32_t i = 2; i < 1755; ++i) {
+    if (PowerLeaves64Bits(i, n)) return i;
+  }
+  return 1755;
+}
+
 bool ModelIsQuick(std::string_view routine, std::int32_t n, std::int32_t k) {
-  if (routine == "Surjections" || routine == "Stirling2") return k <= 200 || k > 1754;
-  if (routine == "DistinctIntoIdentical") return k <= 60;
+  // The model's first term ends in an integer overflow at once when k^n
+  // leaves 64 bits.
+  if (routine == "Surjections" || routine == "Stirling2") {
+    return k <= 200 || k > 1754 || PowerLeaves64Bits(k, n);
+  }
+  if (routine == "DistinctIntoIdentical") return k <= 60 || FirstFaultingStirlingTerm(n) <= 60;
   if (routine == "PartitionsExactly") {
     if (k == 1 || n == k || k > n) return true;
-    n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - static_cast<std::uint32_t>(k));
+    const std::int64_t rest = std::int64_t{n} - k;
+    if (rest > INT32_MAX) return true;  // the model raises at once
+    n = static_cast<std::int32_t>(rest);
     routine = "PartitionsAtMost";
   }
   // The model's recursion costs about n^3 / 6 additions.
@@ -50,6 +77,7 @@ oracle::Fault FaultOf(const Exception& error) {
   if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) return oracle::Fault::kInvalidOp;
   if (dynamic_cast<const EZeroDivide*>(&error) != nullptr) return oracle::Fault::kZeroDivide;
   if (dynamic_cast<const EStackOverflow*>(&error) != nullptr) return oracle::Fault::kStackOverflow;
+  if (dynamic_cast<const EIntOverflow*>(&error) != nullptr) return oracle::Fault::kIntOverflow;
   fuzzing::Fail("an error of no calculator class: " + error.Message());
 }
 
@@ -63,6 +91,8 @@ std::string MessageOf(oracle::Fault fault) {
       return "Floating point division by zero";
     case oracle::Fault::kStackOverflow:
       return "Stack overflow";
+    case oracle::Fault::kIntOverflow:
+      return "Integer overflow";
     default:
       return "";
   }
@@ -108,10 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (expected && expected->fault != oracle::Fault::kNone) {
         expectedMessage = MessageOf(expected->fault);
       }
-    } else if (routine.name == "DistinctIntoIdentical" && *k > 1754) {
-      // The model would first add 1754 Stirling numbers, about k^3 steps;
-      // the term i = 1755 overflows in its binomial coefficient.
-      expectedMessage = MessageOf(oracle::Fault::kOverflow);
+    } else if (routine.name == "DistinctIntoIdentical") {
+      // The model would first add up to 1754 Stirling numbers, about k^3
+      // steps; the sum ends at its first faulting term.
+      const std::int32_t first = FirstFaultingStirlingTerm(*n);
+      if (*k >= first) {
+        expectedMessage =
+            MessageOf(first == 1755 ? oracle::Fault::kOverflow : oracle::Fault::kIntOverflow);
+      }
     }
   }
 

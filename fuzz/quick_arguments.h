@@ -16,7 +16,10 @@ inline constexpr std::int32_t kDeepestPartition = 29000;
 inline bool IsQuick(std::string_view routine, std::int32_t n, std::int32_t k) {
   if (routine == "PartitionsExactly") {
     if (k == 1 || n == k || k > n) return true;
-    n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - static_cast<std::uint32_t>(k));
+    // n - k beyond 32 bits ends at once with "Integer overflow".
+    const std::int64_t rest = std::int64_t{n} - k;
+    if (rest > INT32_MAX) return true;
+    n = static_cast<std::int32_t>(rest);
     routine = "PartitionsAtMost";
   }
   if (routine == "PartitionsAtMost") {

@@ -12,9 +12,17 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 /usr/bin/python3 "$here/random-batch-lines.py" "$lines" >"$scratch/in"
 # The separator is the locale's; both sides read it from the same C locale.
-# Exit status 2 only says that some lines were usage problems.
-LC_ALL=C "${reference[@]}" --batch <"$scratch/in" >"$scratch/reference" || [[ $? == 2 ]]
-LC_ALL=C "${other[@]}" --batch <"$scratch/in" >"$scratch/other" || [[ $? == 2 ]]
+# Exit status 2 only says that some lines were usage problems. The two run
+# side by side.
+run_batch() {  # run_batch OUTPUT COMMAND...
+  local output="$1"
+  shift
+  LC_ALL=C "$@" --batch <"$scratch/in" >"$output" || [[ $? == 2 ]]
+}
+run_batch "$scratch/reference" "${reference[@]}" &
+reference_job=$!
+run_batch "$scratch/other" "${other[@]}" || { echo "compare-batch: ${other[*]} failed" >&2; exit 1; }
+wait "$reference_job" || { echo "compare-batch: ${reference[*]} failed" >&2; exit 1; }
 reference_lines=$(wc -l <"$scratch/reference")
 if ! cmp -s "$scratch/reference" "$scratch/other"; then
   echo "compare-batch: outputs differ; first differences (line: input | reference | other):" >&2

@@ -10,6 +10,7 @@
 
 #include "engine/errors.h"
 #include "engine/factorial_runs.h"
+#include "tests/engine/literal_distributions.h"
 #include "tests/engine/literal_steps.h"
 #include "tests/engine/routine_cases.h"
 
@@ -32,7 +33,7 @@ void PrintTo(const PowerCase& c, std::ostream* out) {
 
 class IntPowerTest : public testing::TestWithParam<PowerCase> {};
 
-TEST_P(IntPowerTest, WrapsModulo2To64) {
+TEST_P(IntPowerTest, IsThePower) {
   EXPECT_EQ(IntPower(GetParam().base, GetParam().exponent), GetParam().expected);
 }
 
@@ -41,17 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PowerCase{"ZeroToZero", 0, 0, 1}, PowerCase{"NegativeExponent", 5, -3, 1},
                     PowerCase{"NegativeBase", -2, 3, -8},
                     PowerCase{"TwoTo62", 2, 62, ExactInteger{1} << 62},
-                    PowerCase{"TwoTo63IsMostNegative", 2, 63,
-                              std::numeric_limits<ExactInteger>::min()},
-                    PowerCase{"TwoTo64Wraps", 2, 64, 0},
-                    PowerCase{"TenTo19ReadsNegative", 10, 19,
-                              static_cast<ExactInteger>(10000000000000000000ULL)},
-                    PowerCase{"LongestExponent", 2, kMaxInput, 0},
-                    PowerCase{"OddBaseLongestExponent", 3, kMaxInput, IntPower(3, kMaxInput)},
                     PowerCase{"MinusOneOdd", -1, kMaxInput, -1},
+                    PowerCase{"MinusOneEven", -1, kMaxInput - 1, 1},
+                    PowerCase{"ZeroLongestExponent", 0, kMaxInput, 0},
                     PowerCase{"MostNegativeExponent", 7, kMinInput, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Squaring raises exactly where the repeated multiplication wraps, and
+// gives its value everywhere else.
 TEST(IntPowerTest, SquaringMatchesRepeatedMultiplication) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<InputInteger> base(kMinInput, kMaxInput);
@@ -59,7 +57,9 @@ TEST(IntPowerTest, SquaringMatchesRepeatedMultiplication) {
   for (int i = 0; i < 20000; ++i) {
     const InputInteger b = base(random) >> (i % 31);
     const InputInteger e = exponent(random);
-    ASSERT_EQ(IntPower(b, e), literal::IntPower(b, e)) << b << "^" << e;
+    ASSERT_EQ(OutcomeOf([&] { return static_cast<ExtendedReal>(IntPower(b, e)); }),
+              OutcomeOf([&] { return static_cast<ExtendedReal>(literal::IntPower(b, e)); }))
+        << b << "^" << e;
   }
 }
 
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"Arrangements0_0", Arrangements, 0, 0, 1},
                     ValueCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6},
                     ValueCase{"Arrangements4_4", Arrangements, 4, 4, 24},
-                    ValueCase{"ArrangementsWrapsToLongDivision", Arrangements, kMinInput, 1, 0},
+                    ValueCase{"ArrangementsLongestDivision", Arrangements, -1, kMinInput, 0},
                     ValueCase{"Combinations5_2", Combinations, 5, 2, 10},
                     ValueCase{"Combinations0_0", Combinations, 0, 0, 1},
                     ValueCase{"CombinationsKAboveN", Combinations, 2, 5, 2.0L / 2 / 3 / 4 / 5},
@@ -85,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"CombinationsBothNegative", Combinations, -3, -5, 0.5L},
                     ValueCase{"Combinations27_0IsRoundedUp", Combinations, 27, 0, 1.0L + 0x1p-62L},
                     ValueCase{"Combinations28_14Exact", Combinations, 28, 14, 40116600},
-                    ValueCase{"CombinationsBoundWraps", Combinations, 5, kMinInput, 120},
                     ValueCase{"CombinationsLongestDivision", Combinations, 0, kMaxInput, 0},
                     ValueCase{"CombinationsUnderflows", Combinations, 2, 3000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -135,8 +134,8 @@ TEST(FactorialRunTest, ExactUpTo20InIntegers) {
   EXPECT_EQ(DivideByRun(MultiplyByRun(1.0L, 25), 25), 1.0L);
 }
 
-// The early exits (division runs stopping at zero, multiplying runs at the
-// overflow) must not change a single bit or a fault.
+// The early exits (multiplying runs stopping at the overflow, division runs
+// at zero) must not change a single bit or a fault.
 TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
   std::mt19937 random(1755);
   std::vector<std::pair<InputInteger, InputInteger>> arguments;

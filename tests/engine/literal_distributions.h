@@ -1,8 +1,9 @@
-// Selections, derangements and distributions written out as their defining
-// steps, with no shared runs and no early exits: the reference that the
-// engine's faster forms must match bit for bit. Only usable where the loops
-// are short. Faults are raised as the engine's error classes at the step
-// that causes them.
+// Selections, derangements, distributions and partition counts written out
+// as their defining steps, with no shared runs, no tables and no early exits:
+// the reference that the engine's faster forms must match bit for bit. Only
+// usable where the loops are short. Faults are raised as the engine's error
+// classes at the step that causes them, a wrapped integer step as
+// EIntOverflow.
 #pragma once
 
 #include <cmath>
@@ -20,16 +21,16 @@ namespace combcalc::literal {
 using PowerRoutine = ExactInteger (*)(InputInteger base, InputInteger exponent);
 
 inline ExtendedReal CombinationsRep(InputInteger n, InputInteger k) {
-  return Combinations(WrappingSub(WrappingAdd(n, k), 1), k);
+  return Combinations(Difference32(Sum32(n, k), 1), k);
 }
 
 inline ExtendedReal Derangements(InputInteger n) {
   ExactInteger f = 1;
-  for (InputInteger j = 2; j <= n; ++j) f = WrappingMul(f, j);
+  for (std::int64_t j = 2; j <= n; ++j) f = Product64(f, j);
   ExtendedReal s = static_cast<ExtendedReal>(f);
   ExactInteger g = 1;
-  for (InputInteger i = 1; i <= n; ++i) {
-    g = WrappingMul(g, i);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    g = Product64(g, i);
     const ExtendedReal t = static_cast<ExtendedReal>(f) / static_cast<ExtendedReal>(g);
     if (IsNaN(t)) throw EInvalidOp();
     if (IsInfinite(t)) throw EZeroDivide();
@@ -44,15 +45,16 @@ inline ExtendedReal Derangements(InputInteger n) {
 
 inline ExtendedReal Rencontres(InputInteger n, InputInteger k) {
   const ExtendedReal c = Combinations(n, k);
-  const ExtendedReal d = Derangements(WrappingSub(n, k));
+  const ExtendedReal d = Derangements(Difference32(n, k));
   return c * d;
 }
 
 inline ExtendedReal Surjections(InputInteger n, InputInteger k, PowerRoutine power = IntPower) {
   ExtendedReal s = 0.0L;
-  for (InputInteger i = 0; i < k; ++i) {
+  const InputInteger last = Difference32(k, 1);
+  for (InputInteger i = 0; i <= last; ++i) {
     const ExtendedReal c = Combinations(k, i);
-    const ExactInteger p = power(WrappingSub(k, i), n);
+    const ExactInteger p = power(Difference32(k, i), n);
     const ExtendedReal t = c * static_cast<ExtendedReal>(p);
     if (i % 2 == 0) {
       s = s + t;
@@ -70,16 +72,34 @@ inline ExtendedReal Stirling2(InputInteger n, InputInteger k, PowerRoutine power
 inline ExtendedReal DistinctIntoIdentical(InputInteger n, InputInteger k,
                                           PowerRoutine power = IntPower) {
   ExtendedReal s = 0.0L;
-  for (InputInteger i = 1; i <= k; ++i) s = s + Stirling2(n, i, power);
+  for (std::int64_t i = 1; i <= k; ++i) s = s + Stirling2(n, static_cast<InputInteger>(i), power);
   return s;
 }
 
 inline ExtendedReal IdenticalIntoDistinct(InputInteger n, InputInteger k) {
-  return Combinations(WrappingSub(WrappingAdd(n, k), 1), WrappingSub(k, 1));
+  return Combinations(Difference32(Sum32(n, k), 1), Difference32(k, 1));
 }
 
 inline ExtendedReal IdenticalOntoDistinct(InputInteger n, InputInteger k) {
-  return Combinations(WrappingSub(n, 1), WrappingSub(k, 1));
+  return Combinations(Difference32(n, 1), Difference32(k, 1));
+}
+
+// The defining mutual recursion, word for word: no table, no limit, every
+// value recomputed. Only usable for small n and k.
+inline ExtendedReal PartitionsExactly(InputInteger n, InputInteger k);
+
+inline ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k) {
+  if (n == 1 || k == 1) return 1.0L;
+  ExtendedReal s = 0.0L;
+  for (std::int64_t i = 1; i <= k; ++i) s = s + PartitionsExactly(n, static_cast<InputInteger>(i));
+  return s;
+}
+
+inline ExtendedReal PartitionsExactly(InputInteger n, InputInteger k) {
+  if (k == 1) return 1.0L;
+  if (n == k) return 1.0L;
+  if (k > n) return 0.0L;
+  return PartitionsAtMost(Difference32(n, k), k);
 }
 
 }  // namespace combcalc::literal
@@ -88,7 +108,7 @@ namespace combcalc {
 
 // What one call ended with: the 10 value bytes, or the class of its fault.
 struct Outcome {
-  enum class Kind { kValue, kOverflow, kInvalidOp, kZeroDivide };
+  enum class Kind { kValue, kOverflow, kInvalidOp, kZeroDivide, kIntOverflow };
   Kind kind = Kind::kValue;
   ExtendedReal value = 0;
 
@@ -103,6 +123,8 @@ struct Outcome {
         return out << "EInvalidOp";
       case Kind::kZeroDivide:
         return out << "EZeroDivide";
+      case Kind::kIntOverflow:
+        return out << "EIntOverflow";
       case Kind::kValue:
         break;
     }
@@ -125,6 +147,8 @@ Outcome OutcomeOf(Call call) {
     return {Outcome::Kind::kInvalidOp};
   } catch (const EZeroDivide&) {
     return {Outcome::Kind::kZeroDivide};
+  } catch (const EIntOverflow&) {
+    return {Outcome::Kind::kIntOverflow};
   }
 }
 

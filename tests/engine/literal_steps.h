@@ -11,31 +11,60 @@
 
 namespace combcalc::literal {
 
+using WideInteger = __int128_t;
+
+// The integer steps in their wrapping form, beside their exact value in a
+// wider type. Where the two differ the step has wrapped, and the literal
+// evaluation stops there with EIntOverflow: the one outcome the engine must
+// give for it.
+inline InputInteger Sum32(InputInteger a, InputInteger b) {
+  const InputInteger wrapped = WrappingAdd(a, b);
+  if (wrapped != std::int64_t{a} + std::int64_t{b}) throw EIntOverflow();
+  return wrapped;
+}
+inline InputInteger Difference32(InputInteger a, InputInteger b) {
+  const InputInteger wrapped = WrappingSub(a, b);
+  if (wrapped != std::int64_t{a} - std::int64_t{b}) throw EIntOverflow();
+  return wrapped;
+}
+inline ExactInteger Product64(ExactInteger a, ExactInteger b) {
+  const ExactInteger wrapped = WrappingMul(a, b);
+  if (wrapped != WideInteger{a} * WideInteger{b}) throw EIntOverflow();
+  return wrapped;
+}
+
 inline ExtendedReal MultiplyRun(ExtendedReal r, InputInteger m) {
-  for (InputInteger j = 2; j <= m; ++j) {
+  for (std::int64_t j = 2; j <= m; ++j) {
     r = r * static_cast<ExtendedReal>(j);
     if (IsInfinite(r)) throw EOverflow();
   }
   return r;
 }
 
+// A zero quotient stays that very zero (0 / j is 0 with the sign kept), so
+// the run may stop there without changing a bit. That lets the literal
+// steps take bounds near 2^31, where a run would otherwise divide 2^31 times.
 inline ExtendedReal DivideRun(ExtendedReal r, InputInteger m) {
-  for (InputInteger j = 2; j <= m; ++j) r = r / static_cast<ExtendedReal>(j);
+  for (std::int64_t j = 2; j <= m && r != 0; ++j) r = r / static_cast<ExtendedReal>(j);
   return r;
 }
 
 inline ExactInteger IntPower(InputInteger base, InputInteger exponent) {
   ExactInteger r = 1;
-  for (InputInteger i = 0; i < exponent; ++i) r = WrappingMul(r, base);
+  for (std::int64_t i = 0; i < exponent; ++i) r = Product64(r, base);
   return r;
 }
 
+// The run 2..n comes before n - k is formed: its overflow wins.
 inline ExtendedReal Arrangements(InputInteger n, InputInteger k) {
-  return DivideRun(MultiplyRun(1.0L, n), WrappingSub(n, k));
+  const ExtendedReal r = MultiplyRun(1.0L, n);
+  return DivideRun(r, Difference32(n, k));
 }
 
 inline ExtendedReal Combinations(InputInteger n, InputInteger k) {
-  return DivideRun(DivideRun(MultiplyRun(1.0L, n), WrappingSub(n, k)), k);
+  ExtendedReal r = MultiplyRun(1.0L, n);
+  r = DivideRun(r, Difference32(n, k));
+  return DivideRun(r, k);
 }
 
 }  // namespace combcalc::literal

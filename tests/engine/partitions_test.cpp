@@ -12,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "engine/partition_table.h"
+#include "tests/engine/literal_distributions.h"
 #include "tests/engine/routine_cases.h"
 
 namespace combcalc {
@@ -28,28 +29,6 @@ constexpr bool kSlowTests = false;
 #endif
 
 using Routine = ExtendedReal (*)(InputInteger, InputInteger);
-
-// The defining mutual recursion, word for word: no table, no limit, every
-// value recomputed. Only usable for small n and k.
-namespace literal {
-
-ExtendedReal PartitionsExactly(InputInteger n, InputInteger k);
-
-ExtendedReal PartitionsAtMost(InputInteger n, InputInteger k) {
-  if (n == 1 || k == 1) return 1.0L;
-  ExtendedReal s = 0.0L;
-  for (InputInteger i = 1; i <= k; ++i) s = s + PartitionsExactly(n, i);
-  return s;
-}
-
-ExtendedReal PartitionsExactly(InputInteger n, InputInteger k) {
-  if (k == 1) return 1.0L;
-  if (n == k) return 1.0L;
-  if (k > n) return 0.0L;
-  return PartitionsAtMost(WrappingSub(n, k), k);
-}
-
-}  // namespace literal
 
 // The in-place table written plainly in long double: rows[j][x] is
 // PartitionsAtMost(x, j) for every requested level j and 1 <= x <= m
@@ -106,8 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Exactly2_0ViaAtMost2_0", PartitionsExactly, 2, 0, 0},
         ValueCase{"ExactlyMostNegativeBoth", PartitionsExactly, kMinInput, kMinInput, 1},
         ValueCase{"ExactlyMostNegativeN", PartitionsExactly, kMinInput, 2, 0},
-        ValueCase{"ExactlyDifferenceWraps", PartitionsExactly, kMaxInput, -5, 0},
-        ValueCase{"ExactlyDifferenceWrapsMost", PartitionsExactly, kMaxInput, kMinInput, 0},
         ValueCase{"ExactlyDifferenceOneAtTheEnds", PartitionsExactly, kMinInput + 1, kMinInput, 1},
         ValueCase{"ExactlyLargeKSmallRest", PartitionsExactly, kMaxInput, kMaxInput - 100,
                   190569292}),
@@ -176,9 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 void ExpectLiteral(Routine fast, Routine slow, InputInteger n, InputInteger k) {
-  const ExtendedReal expected = slow(n, k);
-  const ExtendedReal value = fast(n, k);
-  ASSERT_TRUE(SameBits(value, expected)) << n << " " << k << ": " << value << " != " << expected;
+  ASSERT_EQ(OutcomeOf([&] { return fast(n, k); }), OutcomeOf([&] { return slow(n, k); }))
+      << n << " " << k;
 }
 
 // Every small argument, negative ones included, against the recursion itself.
@@ -196,7 +172,7 @@ TEST(PartitionPropertyTest, MatchesTheRecursionOnSmallArguments) {
 }
 
 // Arguments at the ends of the 32-bit range where the recursion still ends
-// at once, including the wrapping n - k.
+// at once, including an n - k beyond 32 bits.
 TEST(PartitionPropertyTest, MatchesTheRecursionAtTheEndsOfTheRange) {
   const std::vector<InputInteger> ends{kMinInput, kMinInput + 1, -40000,
                                        kLimit,    kMaxInput - 1, kMaxInput};

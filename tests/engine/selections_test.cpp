@@ -39,7 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"Rep1_5", CombinationsRep, 1, 5, 1},
                     ValueCase{"Rep0_0", CombinationsRep, 0, 0, 1},
                     ValueCase{"Rep0_3IsAThird", CombinationsRep, 0, 3, 2.0L / 2 / 3},
-                    ValueCase{"RepSumWrapsToMinusOne", CombinationsRep, kMinInput, kMinInput, 0},
                     ValueCase{"Derangements0", DerangementsOfN, 0, 0, 1},
                     ValueCase{"Derangements1", DerangementsOfN, 1, 0, 0},
                     ValueCase{"Derangements2", DerangementsOfN, 2, 0, 1},
@@ -54,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"RencontresKAboveN", Rencontres, 3, 5, 6.0L / 2 / 3 / 4 / 5},
                     ValueCase{"RencontresNegativeK", Rencontres, 5, -1,
                               (120.0L / 2 / 3 / 4 / 5 / 6) * 265},
-                    ValueCase{"RencontresDifferenceWraps", Rencontres, 0, kMinInput, 1}),
+                    ValueCase{"RencontresDerangementsOf20", Rencontres, 20, 0,
+                              895014631192902121.0L}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SelectionTextTest : public testing::TestWithParam<TextCase> {};
@@ -67,8 +67,6 @@ TEST_P(SelectionTextTest, ShowsTheRoundedValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionTextTest,
     testing::Values(TextCase{"Derangements20", DerangementsOfN, 20, 0, "8.95014631192902E17"},
-                    TextCase{"Derangements21Wrapped", DerangementsOfN, 21, 0,
-                             "-1.56322644875571E18"},
                     TextCase{"RencontresNegativeK", Rencontres, 5, -1, "44.1666666666667"},
                     TextCase{"Rencontres100_95Rounded", Rencontres, 100, 95, "3312650880"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -95,27 +93,30 @@ TEST_P(SelectionFaultTest, RaisesTheFaultOfItsFirstFailingStep) {
   EXPECT_EQ(OutcomeOf([&] { return c.routine(c.n, c.k); }).kind, c.fault);
   try {
     c.routine(c.n, c.k);
-  } catch (const EMathError& error) {
+  } catch (const Exception& error) {
     EXPECT_EQ(error.Message(), c.message);
   }
 }
 
 constexpr auto kOverflow = Outcome::Kind::kOverflow;
-constexpr auto kInvalid = Outcome::Kind::kInvalidOp;
+constexpr auto kIntOverflow = Outcome::Kind::kIntOverflow;
 constexpr const char* kOverflowText = "Floating point overflow";
-constexpr const char* kInvalidText = "Invalid floating point operation";
+constexpr const char* kIntOverflowText = "Integer overflow";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionFaultTest,
     testing::Values(
         FaultCase{"RepSumReaches1755", CombinationsRep, 1000, 756, kOverflow, kOverflowText},
-        FaultCase{"RepNMinusOneWraps", CombinationsRep, kMinInput, 0, kOverflow, kOverflowText},
-        FaultCase{"Derangements66", DerangementsOfN, 66, 0, kInvalid, kInvalidText},
-        FaultCase{"Derangements67", DerangementsOfN, 67, 0, kInvalid, kInvalidText},
-        FaultCase{"DerangementsLargest", DerangementsOfN, kMaxInput, 0, kInvalid, kInvalidText},
-        FaultCase{"RencontresDifference66", Rencontres, 0, -66, kInvalid, kInvalidText},
-        FaultCase{"Rencontres100_34", Rencontres, 100, 34, kInvalid, kInvalidText},
-        FaultCase{"RencontresOverflowBeforeInvalid", Rencontres, 1755, -70, kOverflow,
+        FaultCase{"RepNMinusOneLeaves32Bits", CombinationsRep, kMinInput, 0, kIntOverflow,
+                  kIntOverflowText},
+        FaultCase{"Derangements21", DerangementsOfN, 21, 0, kIntOverflow, kIntOverflowText},
+        FaultCase{"Derangements66", DerangementsOfN, 66, 0, kIntOverflow, kIntOverflowText},
+        FaultCase{"DerangementsLargest", DerangementsOfN, kMaxInput, 0, kIntOverflow,
+                  kIntOverflowText},
+        FaultCase{"RencontresDifference66", Rencontres, 0, -66, kIntOverflow, kIntOverflowText},
+        FaultCase{"Rencontres30_5", Rencontres, 30, 5, kIntOverflow, kIntOverflowText},
+        FaultCase{"Rencontres100_34", Rencontres, 100, 34, kIntOverflow, kIntOverflowText},
+        FaultCase{"RencontresOverflowBeforeDerangements", Rencontres, 1755, -70, kOverflow,
                   kOverflowText},
         FaultCase{"RencontresLargestN", Rencontres, kMaxInput, kMaxInput, kOverflow,
                   kOverflowText}),

@@ -1,9 +1,10 @@
 // Every counting routine against its recomputation on the MPFR model of the
 // x87 unit, bit for bit, faults included, over a fixed-seed sample aimed at
-// the regions where rounding and wrapping decide the result: factorials
-// beyond 25, binomial coefficients of 27 and more, alternating sums that no
-// longer cancel, the overflow at 1755, underflow to denormals and zero, and
-// the 32-bit wrapping of argument sums.
+// the regions where rounding and the integer steps decide the result:
+// factorials beyond 25, binomial coefficients of 27 and more, alternating
+// sums that no longer cancel, the overflow at 1755, underflow to denormals
+// and zero, and integer steps at the edges of their types (argument sums
+// beyond 32 bits, powers and factorials beyond 64).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,7 +89,7 @@ Arguments AnyWords(Sample& s) {
   return {s.Int32(), s.Int32()};
 }
 
-// Sums n + k - 1 near the overflow and across the 32-bit wrap.
+// Sums n + k - 1 near the overflow and across the 32-bit edge.
 Arguments SumRegion(Sample& s) {
   if (s.Chance(50)) {
     const auto n = static_cast<std::int32_t>(s.Between(0, 1760));
@@ -103,7 +104,7 @@ std::vector<RoutineSweep> Sweeps() {
       {"small", 40000, Small},        {"factorials 20..160", 20000, FactorialRegion},
       {"0..1754", 1500, Wide},        {"near 1755", 1500, NearOverflow},
       {"underflow", 1500, Underflow}, {"edges", 3000, Edges},
-      {"any 32-bit", 3000, AnyWords}, {"wrapping sums", 1500, SumRegion},
+      {"any 32-bit", 3000, AnyWords}, {"sums at the 32-bit edge", 1500, SumRegion},
   };
   const std::vector<Region> powers = {
       {"small", 20000, Small}, {"edges", 5000, Edges}, {"any 32-bit", 20000, AnyWords}};
@@ -128,8 +129,8 @@ std::vector<RoutineSweep> Sweeps() {
     return Arguments{static_cast<std::int32_t>(s.Between(-5, 50)),
                      static_cast<std::int32_t>(s.Between(1755, 1800))};
   };
-  // Any n: the powers wrap and the terms are as large as 2^63 times the
-  // binomial coefficients.
+  // Any n: mostly the powers leave 64 bits; where they do not, the terms
+  // are as large as 2^63 times the binomial coefficients.
   auto anyN = [](Sample& s) {
     return Arguments{s.Int32(), static_cast<std::int32_t>(s.Between(-3, 60))};
   };
@@ -173,7 +174,7 @@ std::vector<RoutineSweep> Sweeps() {
        {{"n -10..130", 20000, rencontresArgs},
         {"near 1755", 1000, NearOverflow},
         {"edges", 2000, Edges},
-        {"wrapping n - k", 2000,
+        {"n - k beyond 32 bits", 2000,
          [](Sample& s) {
            return Arguments{static_cast<std::int32_t>(s.Between(-5, 60)),
                             static_cast<std::int32_t>(kMin + s.Between(0, 70))};
@@ -223,6 +224,8 @@ Fault EngineFault(const std::exception_ptr& error) {
     return Fault::kZeroDivide;
   } catch (const EStackOverflow&) {
     return Fault::kStackOverflow;
+  } catch (const EIntOverflow&) {
+    return Fault::kIntOverflow;
   }
 }
 
@@ -378,18 +381,25 @@ TEST(X87ModelTest, ReproducesKnownRoundings) {
   EXPECT_EQ(c28->real.ToLongDouble(), 40116600.0L);
   EXPECT_EQ(Recompute("Combinations", 1755, 1)->fault, Fault::kOverflow);
   EXPECT_EQ(Recompute("Combinations", 1754, 1754)->fault, Fault::kNone);
-  EXPECT_EQ(Recompute("Derangements", 66, 0)->fault, Fault::kInvalidOp);
+  EXPECT_EQ(Recompute("Derangements", 21, 0)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("Derangements", 20, 0)->real.ToLongDouble(), 895014631192902121.0L);
-  EXPECT_EQ(Recompute("Rencontres", 0, -66)->fault, Fault::kInvalidOp);
+  EXPECT_EQ(Recompute("Rencontres", 0, -66)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("Rencontres", 1755, 2000)->fault, Fault::kOverflow);
+  EXPECT_EQ(Recompute("Rencontres", 2000, kMin)->fault, Fault::kOverflow);
+  EXPECT_EQ(Recompute("Combinations", 5, kMin)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("Surjections", 18, 10)->real.ToLongDouble(), 134672620008326400.0L);
-  EXPECT_EQ(Recompute("Surjections", 19, 10)->real.ToLongDouble(), -16714728597510543616.0L);
+  EXPECT_EQ(Recompute("Surjections", 19, 10)->fault, Fault::kIntOverflow);
+  EXPECT_EQ(Recompute("Surjections", 5, kMin)->fault, Fault::kIntOverflow);
+  EXPECT_EQ(Recompute("DistinctIntoIdentical", 8, 500)->fault, Fault::kIntOverflow);
+  EXPECT_EQ(Recompute("PartitionsExactly", kMax, -5)->fault, Fault::kIntOverflow);
   EXPECT_NEAR(static_cast<double>(Recompute("Surjections", 1, 27)->real.ToLongDouble()), -2.67e-11,
               0.01e-11);
   EXPECT_EQ(Recompute("Surjections", 0, 2)->real.ToLongDouble(), -1.0L);
-  EXPECT_EQ(Recompute("IntPower", 10, 19)->exact,
-            static_cast<std::int64_t>(10000000000000000000ULL));
-  EXPECT_EQ(Recompute("DistinctIntoDistinct", 64, 2)->exact, 0);
+  EXPECT_EQ(Recompute("IntPower", 10, 19)->fault, Fault::kIntOverflow);
+  EXPECT_EQ(Recompute("IntPower", 2, 62)->exact, std::int64_t{1} << 62);
+  EXPECT_EQ(Recompute("IntPower", -2, 63)->exact, INT64_MIN);
+  EXPECT_EQ(Recompute("IntPower", -1, kMax)->exact, -1);
+  EXPECT_EQ(Recompute("DistinctIntoDistinct", 64, 2)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("PartitionsAtMost", 100, 100)->real.ToLongDouble(), 190569292.0L);
   EXPECT_EQ(Recompute("PartitionsExactly", 100, 10)->real.ToLongDouble(), 2977866.0L);
   EXPECT_EQ(Recompute("PartitionsAtMost", -3, 2)->real.ToLongDouble(), 1.0L);

@@ -3,6 +3,7 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -13,49 +14,61 @@ namespace {
 
 using Int32 = std::int32_t;
 
-Int32 Wrap32(std::int64_t value) {
-  return static_cast<Int32>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+// The integer steps on their exact values: a result outside its type (32
+// bits for sums of arguments, 64 for products) is the integer overflow.
+Int32 Fits32(std::int64_t value) {
+  if (value < INT32_MIN || value > INT32_MAX) throw ModelFault{Fault::kIntOverflow};
+  return static_cast<Int32>(value);
 }
 Int32 Plus(Int32 a, Int32 b) {
-  return Wrap32(std::int64_t{a} + b);
+  return Fits32(std::int64_t{a} + b);
 }
 Int32 Minus(Int32 a, Int32 b) {
-  return Wrap32(std::int64_t{a} - b);
+  return Fits32(std::int64_t{a} - b);
 }
 
-// An mpz reduced modulo 2^64 and read as a signed 64-bit number.
-class Modular {
+static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's signed long must hold 64 bits");
+
+// An exact integer in GMP that must stay within the signed 64-bit range.
+class Exact {
  public:
-  Modular() { mpz_init_set_ui(value_, 1); }
-  Modular(const Modular&) = delete;
-  Modular& operator=(const Modular&) = delete;
-  ~Modular() { mpz_clear(value_); }
+  Exact() { mpz_init_set_ui(value_, 1); }
+  Exact(const Exact&) = delete;
+  Exact& operator=(const Exact&) = delete;
+  ~Exact() { mpz_clear(value_); }
 
   mpz_ptr get() { return value_; }
-  void Reduce() { mpz_fdiv_r_2exp(value_, value_, 64); }
-  bool IsZero() const { return mpz_sgn(value_) == 0; }
-  std::int64_t Signed() const {
-    // After Reduce the value lies in [0, 2^64) and fits an unsigned long.
-    return static_cast<std::int64_t>(mpz_get_ui(value_));
+  std::int64_t Checked() const {
+    if (mpz_fits_slong_p(value_) == 0) throw ModelFault{Fault::kIntOverflow};
+    return mpz_get_si(value_);
+  }
+  void TimesChecked(std::int64_t factor) {
+    mpz_mul_si(value_, value_, static_cast<long>(factor));
+    Checked();
   }
 
  private:
   mpz_t value_;
 };
 
-std::int64_t PowerModulo64(Int32 base, Int32 exponent) {
-  Modular result;
+// base^exponent by repeated multiplication. For |base| >= 2 its partial
+// products grow in magnitude, so it leaves the range at some step exactly
+// when the power does, and |base|^64 is already beyond it; 0, 1 and -1
+// repeat with period 2 and never leave it.
+std::int64_t Power(Int32 base, Int32 exponent) {
   if (exponent <= 0) return 1;
+  std::uint32_t e = static_cast<std::uint32_t>(exponent);
+  if (base >= -1 && base <= 1) {
+    e = 2 - e % 2;
+  } else if (e > 64) {
+    throw ModelFault{Fault::kIntOverflow};
+  }
+  Exact result;
   mpz_t b;
-  mpz_t e;
-  mpz_t modulus;
   mpz_init_set_si(b, base);
-  mpz_init_set_si(e, exponent);
-  mpz_init(modulus);
-  mpz_ui_pow_ui(modulus, 2, 64);
-  mpz_powm(result.get(), b, e, modulus);
-  mpz_clears(b, e, modulus, nullptr);
-  return result.Signed();
+  mpz_pow_ui(result.get(), b, e);
+  mpz_clear(b);
+  return result.Checked();
 }
 
 Real MultiplyRun(Real r, Int32 m) {
@@ -122,19 +135,15 @@ Real Combinations(Int32 n, Int32 k) {
 }
 
 Real Derangements(Int32 n) {
-  Modular f;
-  // Once the product is 0 modulo 2^64 it stays 0.
-  for (std::int64_t j = 2; j <= n && !f.IsZero(); ++j) {
-    mpz_mul_si(f.get(), f.get(), static_cast<long>(j));
-    f.Reduce();
-  }
-  const Real fReal(f.Signed());
+  // 21! leaves the range: the loop is short for every n.
+  Exact f;
+  for (std::int64_t j = 2; j <= n; ++j) f.TimesChecked(j);
+  const Real fReal(f.Checked());
   Real s = fReal;
-  Modular g;
+  Exact g;
   for (std::int64_t i = 1; i <= n; ++i) {
-    mpz_mul_si(g.get(), g.get(), static_cast<long>(i));
-    g.Reduce();
-    const Real t = Div(fReal, Real(g.Signed()));  // 0/0 from i = 66 on: faults
+    g.TimesChecked(i);
+    const Real t = Div(fReal, Real(g.Checked()));
     s = (i % 2 != 0) ? Sub(s, t) : Add(s, t);
   }
   return s;
@@ -148,10 +157,11 @@ Real Rencontres(Int32 n, Int32 k) {
 
 Real Surjections(Int32 n, Int32 k) {
   Real s;
-  for (std::int64_t i = 0; i <= std::int64_t{k} - 1; ++i) {
+  const Int32 last = Minus(k, 1);
+  for (std::int64_t i = 0; i <= last; ++i) {
     const auto index = static_cast<Int32>(i);
     const Real c = Combinations(k, index);
-    const Real p(PowerModulo64(Minus(k, index), n));
+    const Real p(Power(Minus(k, index), n));
     const Real t = Mul(c, p);
     s = (i % 2 == 0) ? Add(s, t) : Sub(s, t);
   }
@@ -197,7 +207,9 @@ constexpr Int32 kLargestModelledPartition = 800;
 bool PartitionModelCovers(std::string_view routine, std::int32_t n, std::int32_t k) {
   if (routine == "PartitionsExactly") {
     if (k == 1 || n == k || k > n) return true;
-    return PartitionModelCovers("PartitionsAtMost", Minus(n, k), k);
+    const std::int64_t rest = std::int64_t{n} - k;
+    // Beyond 32 bits the model raises at once.
+    return rest > INT32_MAX || PartitionModelCovers("PartitionsAtMost", static_cast<Int32>(rest), k);
   }
   if (routine == "PartitionsAtMost") {
     return n == 1 || k <= 1 || n <= kLargestModelledPartition;
@@ -217,10 +229,10 @@ std::optional<Outcome> Recompute(std::string_view routine, std::int32_t n, std::
   try {
     if (routine == "IntPower") {
       outcome.isExact = true;
-      outcome.exact = PowerModulo64(n, k);
+      outcome.exact = Power(n, k);
     } else if (routine == "DistinctIntoDistinct") {
       outcome.isExact = true;
-      outcome.exact = PowerModulo64(k, n);
+      outcome.exact = Power(k, n);
     } else if (routine == "Arrangements") {
       outcome.real = Arrangements(n, k);
     } else if (routine == "Combinations") {

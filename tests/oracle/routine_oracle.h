@@ -1,6 +1,8 @@
 // The fourteen counting routines recomputed on the MPFR model of the x87
-// unit (x87_model.h), step by step in the defining order, with the 64-bit
-// integer steps done in GMP modulo 2^64. Shares no code with the engine.
+// unit (x87_model.h), step by step in the defining order, with the integer
+// steps done exactly in GMP and 64-bit arithmetic: one whose result leaves
+// its type ends the routine with Fault::kIntOverflow. Shares no code with
+// the engine.
 //
 // Pure results are cached (binomial coefficients, Stirling numbers and
 // partition counts), which changes no value: each is a function of its

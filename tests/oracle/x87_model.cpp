@@ -58,6 +58,8 @@ const char* FaultName(Fault fault) {
       return "stack overflow";
     case Fault::kConvert:
       return "conversion error";
+    case Fault::kIntOverflow:
+      return "integer overflow";
   }
   return "?";
 }

@@ -16,7 +16,17 @@
 
 namespace combcalc::oracle {
 
-enum class Fault { kNone, kOverflow, kInvalidOp, kZeroDivide, kStackOverflow, kConvert };
+// kIntOverflow: an integer step whose exact result leaves its type (not a
+// fault of the unit; the routine models raise it).
+enum class Fault {
+  kNone,
+  kOverflow,
+  kInvalidOp,
+  kZeroDivide,
+  kStackOverflow,
+  kConvert,
+  kIntOverflow
+};
 
 const char* FaultName(Fault fault);
 

@@ -15,7 +15,7 @@ const CountingRoutine& Routine(std::string_view name) {
 }
 
 TEST(BlockRoadTest, ConvertsByResultKind) {
-  EXPECT_EQ(ComputeResultText(Routine("IntPower"), "19", "10"), "-8446744073709551616");
+  EXPECT_EQ(ComputeResultText(Routine("IntPower"), "63", "-2"), "-9223372036854775808");
   EXPECT_EQ(ComputeResultText(Routine("Arrangements"), "2", "5"), "20");
   EXPECT_EQ(ComputeResultText(Routine("Combinations"), "-5", "-3"), "0.5");
   EXPECT_EQ(ComputeResultText(Routine("Combinations"), "$1F", "  100"), "6.63246383068634E25");
@@ -33,10 +33,13 @@ TEST(BlockRoadTest, KTextIsConvertedBeforeTheNText) {
 TEST(BlockRoadTest, AnEarlierFaultLeavesNoTrace) {
   EXPECT_THROW(ComputeResultText(Routine("Combinations"), "1", "1755"), EOverflow);
   EXPECT_EQ(ComputeResultText(Routine("Combinations"), "14", "28"), "40116600");
+  EXPECT_THROW(ComputeResultText(Routine("IntPower"), "19", "10"), EIntOverflow);
+  EXPECT_EQ(ComputeResultText(Routine("IntPower"), "18", "10"), "1000000000000000000");
 }
 
 TEST(MessageWithPeriodTest, AppendsAPeriodAfterCharactersAboveIt) {
   EXPECT_EQ(MessageWithPeriod("Stack overflow"), "Stack overflow.");
+  EXPECT_EQ(MessageWithPeriod("Integer overflow"), "Integer overflow.");
   EXPECT_EQ(MessageWithPeriod("'' is not a valid integer value"), "'' is not a valid integer value.");
   EXPECT_EQ(MessageWithPeriod("done."), "done.");
   EXPECT_EQ(MessageWithPeriod("dash-"), "dash-");

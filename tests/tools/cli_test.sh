@@ -33,7 +33,8 @@ check() {  # check NAME EXPECTED_STATUS EXPECTED_OUTPUT COMMAND...
   fi
 }
 
-check power 0 "-8446744073709551616" "$cli" IntPower 10 19
+check power 0 "1000000000000000000" "$cli" IntPower 10 18
+check power-overflow 1 "Integer overflow." "$cli" IntPower 10 19
 check combinations 0 "0.0166666666666667" "$cli" Combinations 2 5
 check overflow 1 "Floating point overflow." "$cli" Combinations 1755 1
 check k-first 1 "'abc' is not a valid integer value." "$cli" Combinations xyz abc
@@ -45,8 +46,8 @@ $("$cli" 2>&1)" "$cli" Arrangements 5
 check comma 0 "0,5" env LC_ALL=de_DE.UTF-8 "$cli" Combinations -3 -5
 check point 0 "0.5" env LC_ALL=C "$cli" Combinations -3 -5
 
-batch_in=$'Arrangements\t5\t2\nCombinations\t1755\t1\nBogus\t1\t2\nIntPower\t2\nCombinations\t \t0'
-batch_out=$'20\nerror: Floating point overflow.\nusage: unknown routine \'Bogus\'\nusage: IntPower takes N_TEXT and K_TEXT\nerror: \' \' is not a valid integer value.'
+batch_in=$'Arrangements\t5\t2\nCombinations\t1755\t1\nBogus\t1\t2\nIntPower\t2\nCombinations\t \t0\nDerangements\t21'
+batch_out=$'20\nerror: Floating point overflow.\nusage: unknown routine \'Bogus\'\nusage: IntPower takes N_TEXT and K_TEXT\nerror: \' \' is not a valid integer value.\nerror: Integer overflow.'
 check batch-mixed 2 "$batch_out" bash -c "printf '%s\n' \"\$1\" | \"\$2\" --batch" _ "$batch_in" "$cli"
 check batch-clean 0 $'1\n120' bash -c "printf 'Combinations\t0\t0\nArrangements\t5\t5\n' | \"\$1\" --batch" _ "$cli"
 

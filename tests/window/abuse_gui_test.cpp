@@ -201,6 +201,7 @@ struct Tally {
   long actions = 0;
   long clicks = 0;
   long errorBoxes = 0;
+  long integerOverflows = 0;
   long longTexts = 0;
   long longTextsArrived = 0;
   long texts = 0;
@@ -297,6 +298,7 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
         block.expectedResult = FromUtf8(*expectedText);
       } else {
         ++tally.errorBoxes;
+        if (expectedBox == QStringLiteral("Integer overflow.")) ++tally.integerOverflows;
         EXPECT_TRUE(seen.shown) << where << ": no error box for " << expectedBox.toStdString();
         if (seen.shown) {
           EXPECT_EQ(ShownTextProblem(seen.text, expectedBox), "") << where;
@@ -316,12 +318,15 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "[ abuse ] " << blocks_.size() << " blocks, " << tally.actions << " actions, "
-            << tally.clicks << " clicks, " << tally.errorBoxes << " error boxes, " << tally.texts
+            << tally.clicks << " clicks, " << tally.errorBoxes << " error boxes ("
+            << tally.integerOverflows << " integer overflows), " << tally.texts
             << " texts typed, set or pasted (" << tally.longTexts << " long, "
             << tally.longTextsArrived << " of them arrived whole), " << tally.boundedInputs
             << " slow inputs replaced, " << seconds << " s\n";
   RecordProperty("abuse_actions", static_cast<int>(tally.actions));
   EXPECT_GT(tally.errorBoxes, tally.clicks / 10);
+  // The integer steps beyond their types reach the window as error boxes too.
+  EXPECT_GT(tally.integerOverflows, 0);
   EXPECT_LT(tally.errorBoxes, tally.clicks * 9 / 10);
 }
 

@@ -33,19 +33,19 @@ void PrintTo(const ClickCase& c, std::ostream* out) {
 }
 
 // Each value tells the routine and the result kind apart: an exact integer
-// shows all its digits (and wraps), a real shows 15 significant digits.
+// shows all its digits, a real shows 15 significant digits.
 const ClickCase kClickCases[] = {
-    {"Button1", "Edit1", "Edit2", "Edit3", "19", "10", "-8446744073709551616"},
+    {"Button1", "Edit1", "Edit2", "Edit3", "63", "-2", "-9223372036854775808"},
     {"Button2", "Edit4", "Edit5", "Edit6", "20", "20", "2.43290200817664E18"},
     {"Button3", "Edit7", "Edit8", "Edit9", "5", "2", "0.0166666666666667"},
     {"Button4", "Edit10", "Edit11", "Edit12", "3", "0", "0.333333333333333"},
     {"Button5", "Edit13", "Edit14", "Edit15", "-1", "5", "44.1666666666667"},
     {"Button6", nullptr, "Edit17", "Edit18", nullptr, "20", "8.95014631192902E17"},
-    {"Button7", "Edit16", "Edit19", "Edit20", "10", "19", "-8446744073709551616"},
+    {"Button7", "Edit16", "Edit19", "Edit20", "10", "18", "1000000000000000000"},
     {"Button8", "Edit21", "Edit22", "Edit23", "10", "18", "1.34672620008326E17"},
     {"Button9", "Edit24", "Edit25", "Edit26", "2", "3", "4"},
     {"Button10", "Edit27", "Edit28", "Edit29", "3", "5", "6"},
-    {"Button11", "Edit30", "Edit31", "Edit32", "20", "20", "13010278037467.9"},
+    {"Button11", "Edit30", "Edit31", "Edit32", "12", "12", "4213597"},
     {"Button12", "Edit33", "Edit34", "Edit35", "6", "24", "6.09023603608453E15"},
     {"Button13", "Edit36", "Edit37", "Edit38", "100", "100", "190569292"},
     {"Button14", "Edit39", "Edit40", "Edit41", "10", "100", "2977866"},
@@ -106,8 +106,9 @@ TEST_F(ErrorRoadTest, ArithmeticFaultsKeepTheResultAndLeaveNoTrace) {
   const Case kCases[] = {
       {"Button3", "Edit7", "Edit8", "Edit9", "1", "1755", "Floating point overflow."},
       {"Button4", "Edit10", "Edit11", "Edit12", "756", "1000", "Floating point overflow."},
-      {"Button6", nullptr, "Edit17", "Edit18", nullptr, "66", "Invalid floating point operation."},
-      {"Button5", "Edit13", "Edit14", "Edit15", "-66", "0", "Invalid floating point operation."},
+      {"Button6", nullptr, "Edit17", "Edit18", nullptr, "21", "Integer overflow."},
+      {"Button5", "Edit13", "Edit14", "Edit15", "-66", "0", "Integer overflow."},
+      {"Button1", "Edit1", "Edit2", "Edit3", "19", "10", "Integer overflow."},
       {"Button13", "Edit36", "Edit37", "Edit38", "2", "30000", "Stack overflow."},
   };
   for (const Case& c : kCases) {

@@ -64,10 +64,15 @@ TEST_F(BlockGuiTest, BadTextShowsTheErrorBoxAndKeepsEveryBox) {
 }
 
 TEST_F(BlockGuiTest, FaultKeepsTheLastGoodResultAndLeavesNoTrace) {
-  Type("Edit1", QStringLiteral("64"));
+  Type("Edit1", QStringLiteral("62"));
   Type("Edit2", QStringLiteral("2"));
   RunExpectingNoBox([&] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); });
-  EXPECT_EQ(Box("Edit3")->text(), QStringLiteral("0"));
+  EXPECT_EQ(Box("Edit3")->text(), QStringLiteral("4611686018427387904"));
+
+  Type("Edit1", QStringLiteral("63"));
+  const auto power = RunExpectingErrorBox([&] { QTest::mouseClick(Button("Button1"), Qt::LeftButton); });
+  EXPECT_EQ(power.text, QStringLiteral("Integer overflow."));
+  EXPECT_EQ(Box("Edit3")->text(), QStringLiteral("4611686018427387904"));
 
   Type("Edit4", QStringLiteral("1"));
   Type("Edit5", QStringLiteral("1755"));

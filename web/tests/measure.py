@@ -23,20 +23,20 @@ MIN = -2147483648
 # The slowest arguments known for each routine (bench/), as (n, k); k is
 # None for the block of n alone.
 SLOWEST = {
-    "IntPower": [(2, MAX)],
-    "Arrangements": [(MIN, 1), (MAX, MAX), (1754, 1754)],
+    "IntPower": [(-1, MAX), (2, MAX)],
+    "Arrangements": [(-1, MIN), (MAX, MAX), (1754, 1754)],
     "Combinations": [(0, MAX), (1754, 877), (MAX, 3)],
-    "CombinationsRep": [(MIN, MIN), (878, 877)],
-    "Rencontres": [(-1, MIN), (1754, 1700)],
-    "Derangements": [(65, None), (MAX, None)],
-    "DistinctIntoDistinct": [(MAX, 3)],
-    "Surjections": [(MAX, 1754), (MAX, MAX)],
-    "IdenticalIntoDistinct": [(0, MIN)],
-    "IdenticalOntoDistinct": [(0, MIN)],
-    "DistinctIntoIdentical": [(-75, 1754), (0, 1754), (1, 1754), (63, 1754), (64, 1754), (MAX, 1754),
-                              (1, MAX)],
-    "Stirling2": [(MAX, 1754)],
-    "PartitionsAtMost": [(28999, 28999), (28999, MAX), (28999, 14499), (28999, 2)],
+    "CombinationsRep": [(1755 - MAX, MAX), (MIN, MIN), (878, 877)],
+    "Rencontres": [(-1, MIN), (1754, 1734)],
+    "Derangements": [(20, None), (MAX, None)],
+    "DistinctIntoDistinct": [(MAX, -1), (MAX, 3)],
+    "Surjections": [(5, 1754), (MAX, 1754), (MAX, MAX)],
+    "IdenticalIntoDistinct": [(1755 - MAX, MAX), (0, MIN)],
+    "IdenticalOntoDistinct": [(1755, MAX), (0, MIN)],
+    "DistinctIntoIdentical": [(-75, 1754), (0, 1754), (1, 1754), (5, 1754), (6, 1448), (7, 511), (8, 234),
+                              (8, 500), (64, 1754), (MAX, 1754), (1, MAX)],
+    "Stirling2": [(5, 1754), (MAX, 1754)],
+    "PartitionsAtMost": [(28999, 28999), (28999, MAX), (28999, 14499), (28999, 2), (120, 120)],
     "PartitionsExactly": [(28999, 9666), (57998, 28999), (MAX, MAX - 28999)],
 }
 

@@ -24,29 +24,42 @@ install(FILES "${combcalc_data}/icons/combcalc.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${COMBCALC_APP_ID}.svg")
 
-# Man pages go in gzip-compressed, as Debian wants them; -n keeps the name
-# and time stamp out of the archive so that rebuilds give the same bytes.
+# The licence as Debian reads it (machine-readable copyright), beside the
+# changelog.
+install(FILES "${combcalc_data}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# Man pages and the changelog go in gzip-compressed, as Debian wants them; -n
+# keeps the name and time stamp out of the archive so that rebuilds give the
+# same bytes.
 find_program(COMBCALC_GZIP gzip REQUIRED)
+function(combcalc_compressed source output_variable)
+  get_filename_component(name "${source}" NAME)
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}")
+  add_custom_command(
+    OUTPUT "${copy}.gz"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/compressed"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${copy}"
+    COMMAND "${COMBCALC_GZIP}" -9nf "${copy}"
+    DEPENDS "${source}"
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  set(${output_variable} "${copy}.gz" PARENT_SCOPE)
+endfunction()
 set(combcalc_man_pages "")
 foreach(page combcalc.1 combcalc-cli.1)
-  set(compressed "${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz")
-  add_custom_command(
-    OUTPUT "${compressed}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/man"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${combcalc_data}/${page}" "${CMAKE_CURRENT_BINARY_DIR}/man/${page}"
-    COMMAND "${COMBCALC_GZIP}" -9nf "${CMAKE_CURRENT_BINARY_DIR}/man/${page}"
-    DEPENDS "${combcalc_data}/${page}"
-    COMMENT "Compressing man page ${page}"
-    VERBATIM)
+  combcalc_compressed("${combcalc_data}/${page}" compressed)
   list(APPEND combcalc_man_pages "${compressed}")
 endforeach()
-add_custom_target(combcalc_man_pages ALL DEPENDS ${combcalc_man_pages})
+combcalc_compressed("${combcalc_data}/changelog" combcalc_changelog)
+add_custom_target(combcalc_compressed_docs ALL DEPENDS ${combcalc_man_pages} ${combcalc_changelog})
 install(FILES ${combcalc_man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${combcalc_changelog}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # --- Debian package ---------------------------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME combcalc)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_CONTACT "combcalc maintainers <maintainers@users.noreply.c-seed-50463159.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the counting problems of elementary combinatorics")
 set(CPACK_PACKAGE_DESCRIPTION

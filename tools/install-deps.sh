@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs every package of the given lists (default: tools/debian-packages.txt)
-# that is missing, with apt-get (through sudo when not run as root). Does
-# nothing when all are there. A name with an architecture (qt6-base-dev:arm64)
-# adds that architecture to dpkg first.
+# Installs every missing package of the named lists with apt-get (through
+# sudo when not run as root); does nothing when all are there.
+#
+#   tools/install-deps.sh [LIST...]
+#
+# LIST is "run" (tools/debian-packages-run.txt: building and running the
+# calculator), "test" (tools/debian-packages-test.txt: what the tests need
+# on top) or "arm64" (tools/debian-packages-arm64.txt: the arm64 cross build
+# and its emulator); without one, run and test. A package named with an
+# architecture (qt6-base-dev:arm64) adds that architecture to dpkg first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 lists=("$@")
-((${#lists[@]} > 0)) || lists=("$here/debian-packages.txt")
-mapfile -t wanted < <(cat "${lists[@]}" | grep -Ev '^\s*(#|$)')
+((${#lists[@]} > 0)) || lists=(run test)
+wanted=()
+for list in "${lists[@]}"; do
+  file="$here/debian-packages-$list.txt"
+  [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test, arm64)" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
+done
+native="$(dpkg --print-architecture)"
+# A name without an architecture means the machine's own (or "all"), also
+# when the same package is installed for a foreign architecture too.
+installed() {
+  if [[ "$1" == *:* ]]; then
+    dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -qx "install ok installed"
+  else
+    dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null |
+      grep -Eqx "install ok installed ($native|all)"
+  fi
+}
 missing=()
 foreign=()
 for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  installed "$package" || missing+=("$package")
   if [[ "$package" == *:* ]]; then foreign+=("${package#*:}"); fi
 done
 if ((${#missing[@]} == 0)); then

@@ -17,7 +17,7 @@ screen_width=1024
 screen_height=768
 
 for tool in Xvfb openbox xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (tools/install-deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (tools/install-deps.sh test installs it)" >&2; exit 1; }
 done
 if [[ ! -x "$program" && -z "${1:-}" ]]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

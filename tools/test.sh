@@ -5,7 +5,7 @@
 set -euo pipefail
 export ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export JOBS="$(nproc)"
-"$ROOT/tools/install-deps.sh"
+"$ROOT/tools/install-deps.sh" run test
 for stage in "$ROOT"/tools/test-stages/*.sh; do
   echo "=== $(basename "$stage")"
   bash "$stage"

@@ -1,10 +1,12 @@
 #include "window/application.h"
 
 #include <QIcon>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
 #include <clocale>
 
+#include "window/accessible_language.h"
 #include "window/application_title.h"
 #include "window/error_display.h"
 #include "window/locale_separator.h"
@@ -29,6 +31,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QString::fromLatin1(kDesktopFileName));
   RegisterIconResource();
   setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+  // Screen readers hear the window in the user's language where it has a
+  // translation, otherwise in the window's own Russian.
+  InstallAccessibleLanguage(QLocale().uiLanguages());
   // Sunken edit boxes and raised buttons on the button-face colour, on any
   // desktop.
   if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) setStyle(classic);
@@ -45,7 +50,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 bool Application::event(QEvent* event) {
   // Results already shown keep their separator; only later ones change.
-  if (event->type() == QEvent::LocaleChange) UpdateDecimalSeparatorFromLocale();
+  if (event->type() == QEvent::LocaleChange) {
+    UpdateDecimalSeparatorFromLocale();
+    InstallAccessibleLanguage(QLocale().uiLanguages());
+  }
   return QApplication::event(event);
 }
 

@@ -1,7 +1,8 @@
 // The application object: names itself after the program file, carries the
-// program's icon, re-reads the decimal separator when the locale changes and
-// keeps every exception that an event handler lets through inside the event
-// loop.
+// program's icon, speaks the user's language to assistive technology,
+// re-reads the decimal separator and that language when the locale changes,
+// and keeps every exception that an event handler lets through inside the
+// event loop.
 #pragma once
 
 #include <QApplication>

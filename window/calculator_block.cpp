@@ -3,16 +3,17 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
 #include "window/error_display.h"
 #include "window/text/block_road.h"
-#include "window/text/number_text.h"
 
 namespace combcalc {
 
 CalculatorBlock::CalculatorBlock(const CountingRoutine& routine, QLineEdit* kBox, QLineEdit* nBox,
                                  QPushButton* button, QLineEdit* resultBox)
     : QObject(button), routine_(routine), kBox_(kBox), nBox_(nBox), resultBox_(resultBox) {
+  Q_ASSERT((kBox != nullptr) == routine.TakesK());
   connect(button, &QPushButton::clicked, this, &CalculatorBlock::Click);
 }
 
@@ -33,11 +34,12 @@ class BusyCursor {
 void CalculatorBlock::Click() {
   RunGuarded([this] {
     const BusyCursor busy;
-    // The k text is converted before the n text is read, so with two bad
-    // texts the message names the k text.
-    const InputInteger k = kBox_ != nullptr ? TextToInputInteger(kBox_->text().toStdString()) : 0;
-    const InputInteger n = TextToInputInteger(nBox_->text().toStdString());
-    const QString text = QString::fromStdString(ResultText(routine_, n, k));
+    // The toolkit-free road converts the k text before the n text, as the
+    // command-line tool and the fuzzer see it; the block only hands it the
+    // texts and writes what comes back.
+    const std::string kText = kBox_ != nullptr ? kBox_->text().toStdString() : std::string();
+    const std::string nText = nBox_->text().toStdString();
+    const QString text = QString::fromStdString(ComputeResultText(routine_, kText, nText));
     resultBox_->setText(text);
     resultBox_->setCursorPosition(0);
   });

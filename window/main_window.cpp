@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <string>
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
@@ -30,8 +32,7 @@ QFont DesignFont(int pixels) {
   return font;
 }
 
-void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels,
-                 const QString& accessibleName) {
+void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels) {
   if (definition.name.empty()) return;
   auto* label = new QLabel(ToQString(definition.text), window);
   label->setObjectName(ToQString(definition.name));
@@ -40,21 +41,37 @@ void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels,
   // An opaque label: the bar label hides whatever of its letter label it
   // covers, as the labels' stacking says.
   label->setAutoFillBackground(true);
-  label->setAccessibleName(accessibleName);
   // The substitute font is a few pixels wider than the design font: the
   // label takes its own text's size and keeps its left and top edges.
   label->adjustSize();
   label->move(definition.at.left, definition.at.top);
 }
 
-QLineEdit* CreateBox(QWidget* window, std::string_view name, Place at, const QString& text,
-                     const QString& accessibleName) {
+QLineEdit* CreateBox(QWidget* window, std::string_view name, Place at, const QString& text) {
   auto* box = new QLineEdit(text, window);
   box->setObjectName(ToQString(name));
   box->setFont(DesignFont(WindowMetrics::kBoxFontPixels));
   box->setGeometry(at.left, at.top, WindowMetrics::kBox.width, WindowMetrics::kBox.height);
-  box->setAccessibleName(accessibleName);
   return box;
+}
+
+// A text of the definition tables in the current language of the accessible
+// texts.
+QString Translated(std::string_view source) {
+  return QCoreApplication::translate(kAccessibleTextContext, std::string(source).c_str());
+}
+
+// Sets what assistive technology says for a control; a definition whose
+// control does not exist (the missing k box of the block of n alone) sets
+// nothing.
+void SetAccessibleTexts(const QWidget* window, std::string_view control, const QString& name,
+                        const QString& description) {
+  if (control.empty()) return;
+  auto* widget = window->findChild<QWidget*>(ToQString(control), Qt::FindDirectChildrenOnly);
+  Q_ASSERT(widget != nullptr);
+  if (widget == nullptr) return;
+  widget->setAccessibleName(name);
+  widget->setAccessibleDescription(description);
 }
 
 bool IsArrowKey(int key) {
@@ -77,21 +94,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreateBlocks();
   CreatePanels();
   ApplyKeyboardOrder();
+  TranslateAccessibleTexts();
 }
 
 void TForm1::CreateLabels() {
   for (const BlockDefinition& block : BlockDefinitions()) {
-    const QString quantity = ToQString(block.quantity);
-    const QString letter = ToQString(block.letter.text);
-    CreateLabel(this, block.letter, WindowMetrics::kLetterFontPixels,
-                QStringLiteral("letter %1 of %2").arg(letter, quantity));
-    CreateLabel(this, block.index, WindowMetrics::kIndexFontPixels,
-                QStringLiteral("index n of %1").arg(quantity));
-    CreateLabel(
-        this, block.upperIndex, WindowMetrics::kIndexFontPixels,
-        QStringLiteral("upper index %1 of %2").arg(ToQString(block.upperIndex.text), quantity));
-    CreateLabel(this, block.bar, WindowMetrics::kLetterFontPixels,
-                QStringLiteral("bar over %1 of %2").arg(letter, quantity));
+    CreateLabel(this, block.letter, WindowMetrics::kLetterFontPixels);
+    CreateLabel(this, block.index, WindowMetrics::kIndexFontPixels);
+    CreateLabel(this, block.upperIndex, WindowMetrics::kIndexFontPixels);
+    CreateLabel(this, block.bar, WindowMetrics::kLetterFontPixels);
   }
 }
 
@@ -99,19 +110,14 @@ void TForm1::CreateBlocks() {
   for (const BlockDefinition& block : BlockDefinitions()) {
     const CountingRoutine* routine = FindCountingRoutine(block.routine);
     Q_ASSERT(routine != nullptr);
-    const QString quantity = ToQString(block.quantity);
+    const QString initialInput = ToQString(kInputBoxInitialText);
     QLineEdit* kBox = nullptr;
-    if (!block.kBox.empty()) {
-      kBox = CreateBox(this, block.kBox, block.kBoxAt, QStringLiteral("0"),
-                       QStringLiteral("k for ") + quantity);
-    }
-    QLineEdit* nBox = CreateBox(this, block.nBox, block.nBoxAt, QStringLiteral("0"),
-                                QStringLiteral("n for ") + quantity);
+    if (!block.kBox.empty()) kBox = CreateBox(this, block.kBox, block.kBoxAt, initialInput);
+    QLineEdit* nBox = CreateBox(this, block.nBox, block.nBoxAt, initialInput);
     QLineEdit* resultBox =
-        CreateBox(this, block.resultBox, block.resultBoxAt, ToQString(block.initialResult),
-                  QStringLiteral("result: ") + quantity);
+        CreateBox(this, block.resultBox, block.resultBoxAt, ToQString(block.initialResult));
     resultBox->setReadOnly(true);
-    auto* button = new QPushButton(QStringLiteral("OK"), this);
+    auto* button = new QPushButton(ToQString(kButtonCaption), this);
     button->setObjectName(ToQString(block.button));
     button->setGeometry(block.buttonAt.left, block.buttonAt.top, WindowMetrics::kButton.width,
                         WindowMetrics::kButton.height);
@@ -119,7 +125,6 @@ void TForm1::CreateBlocks() {
     // button's own Enter comes from eventFilter.
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setAccessibleName(QStringLiteral("compute ") + quantity);
     button->installEventFilter(this);
     auto* handler = new CalculatorBlock(*routine, kBox, nBox, button, resultBox);
     handler->setObjectName(ToQString(block.clickHandler));
@@ -138,10 +143,48 @@ void TForm1::CreatePanels() {
     panel->setFocusPolicy(Qt::NoFocus);
     panel->setGeometry(definition.at.left, definition.at.top, definition.size.width,
                        definition.size.height);
-    panel->setAccessibleName(ToQString(definition.heads));
     // The arrow keys can land here and must be able to leave again.
     panel->installEventFilter(this);
   }
+}
+
+void TForm1::TranslateAccessibleTexts() {
+  const AccessibleTextTemplates& texts = AccessibleTexts();
+  for (const BlockDefinition& block : BlockDefinitions()) {
+    const QString quantity = Translated(block.quantity);
+    const QString meaning = Translated(block.meaning);
+    const QString labelDescription = Translated(texts.labelDescription).arg(meaning);
+    const auto setLabel = [&](const LabelDefinition& label, std::string_view nameTemplate,
+                              const QString& caption) {
+      SetAccessibleTexts(this, label.name, Translated(nameTemplate).arg(caption, quantity),
+                         labelDescription);
+    };
+    setLabel(block.letter, texts.letterName, ToQString(block.letter.text));
+    setLabel(block.index, texts.indexName, ToQString(block.index.text));
+    setLabel(block.upperIndex, texts.upperIndexName, ToQString(block.upperIndex.text));
+    // The bar label says what it draws, not its "_".
+    setLabel(block.bar, texts.barName, ToQString(block.letter.text));
+    SetAccessibleTexts(this, block.kBox, Translated(texts.kBoxName).arg(quantity),
+                       Translated(texts.kBoxDescription).arg(meaning));
+    SetAccessibleTexts(this, block.nBox, Translated(texts.nBoxName).arg(quantity),
+                       Translated(texts.nBoxDescription).arg(meaning));
+    SetAccessibleTexts(this, block.resultBox, Translated(texts.resultBoxName).arg(quantity),
+                       Translated(texts.resultBoxDescription).arg(meaning));
+    SetAccessibleTexts(this, block.button,
+                       Translated(texts.buttonName).arg(ToQString(kButtonCaption), quantity),
+                       Translated(texts.buttonDescription).arg(meaning));
+  }
+  for (const PanelDefinition& panel : PanelDefinitions()) {
+    QString name = Translated(panel.accessibleName);
+    // The corner's name says "n\k" in words and has no %1.
+    if (name.contains(QLatin1String("%1"))) name = name.arg(ToQString(panel.caption));
+    SetAccessibleTexts(this, panel.name, name, Translated(panel.accessibleDescription));
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) TranslateAccessibleTexts();
+  QWidget::changeEvent(event);
 }
 
 void TForm1::ApplyKeyboardOrder() {

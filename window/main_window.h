@@ -27,12 +27,18 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The accessible names and descriptions follow the application's
+  // translation (window/accessible_language.h); the captions never change.
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateLabels();
   void CreateBlocks();
   void CreatePanels();
   void ApplyKeyboardOrder();
+  // Every control's accessible name and description from the definition
+  // tables, in the current language.
+  void TranslateAccessibleTexts();
   // Steps through the whole keyboard order, header panels included.
   void MoveFocusByArrow(QWidget* from, bool forward);
   void CentreOnPrimaryScreen();

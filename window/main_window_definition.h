@@ -1,13 +1,23 @@
 // The main window as data: the blocks in block order with their controls,
-// routines and places, the header panels and the keyboard order. The window
-// is built by walking these tables; every position and size is in logical
-// pixels of the client area.
+// routines and places, the header panels and the keyboard order, and what
+// assistive technology says about each control. The window is built by
+// walking these tables; every position and size is in logical pixels of the
+// client area. The tables need no toolkit.
 #pragma once
 
 #include <span>
 #include <string_view>
 
+// Marks a text of these tables for Qt's translation tools: lupdate, told
+// that this is QT_TRANSLATE_NOOP, files the text under the context given,
+// and the window translates it there. The text is the Russian source, the
+// window's own language.
+#define COMBCALC_TRANSLATABLE(context, text) text
+
 namespace combcalc {
+
+// The translation context of every COMBCALC_TRANSLATABLE text below.
+inline constexpr char kAccessibleTextContext[] = "Form1";
 
 struct Place {
   int left;
@@ -29,8 +39,12 @@ struct BlockDefinition {
   std::string_view button;
   std::string_view clickHandler;
   std::string_view routine;
-  std::string_view quantity;  // what the block counts, for accessible names
-  std::string_view kBox;      // empty for the block of n alone
+  // Translatable: what the block counts, a few words for the accessible
+  // names of its controls ("размещения с повторениями"), and a sentence for
+  // their descriptions.
+  std::string_view quantity;
+  std::string_view meaning;
+  std::string_view kBox;  // empty for the block of n alone
   std::string_view nBox;
   std::string_view resultBox;
   std::string_view initialResult;
@@ -52,12 +66,37 @@ struct PanelDefinition {
   std::string_view caption;
   Place at;
   Extent size;
-  std::string_view heads;  // what the panel heads, for accessible names
+  // Translatable: the accessible name, with %1 for the caption (the corner
+  // "n\k" is said in words instead), and the accessible description.
+  std::string_view accessibleName;
+  std::string_view accessibleDescription;
 };
 
 // The header panels of the objects-into-boxes table, Panel1 to Panel5. All
 // five are drawn with the same one-pixel sunken frame.
 std::span<const PanelDefinition> PanelDefinitions();
+
+// The accessible names and descriptions of a block's controls, each with %1
+// for the block's quantity or meaning. A control that shows a caption has its
+// caption as %1 and the quantity as %2, so that its name holds what is seen:
+// "OK: размещения с повторениями". All translatable.
+struct AccessibleTextTemplates {
+  std::string_view letterName;      // %1 letter, %2 quantity
+  std::string_view indexName;       // %1 "n", %2 quantity
+  std::string_view upperIndexName;  // %1 "k" or "*k", %2 quantity
+  std::string_view barName;         // %1 the letter under the bar, %2 quantity
+  std::string_view labelDescription;
+  std::string_view kBoxName;
+  std::string_view kBoxDescription;
+  std::string_view nBoxName;
+  std::string_view nBoxDescription;
+  std::string_view resultBoxName;
+  std::string_view resultBoxDescription;
+  std::string_view buttonName;  // %1 "OK", %2 quantity
+  std::string_view buttonDescription;
+};
+
+const AccessibleTextTemplates& AccessibleTexts();
 
 struct KeyboardStop {
   std::string_view control;
@@ -78,6 +117,8 @@ struct WindowMetrics {
   static constexpr int kIndexFontPixels = 19;
 };
 
+inline constexpr std::string_view kButtonCaption = "OK";
+inline constexpr std::string_view kInputBoxInitialText = "0";
 inline constexpr std::string_view kDesignFontFamily = "MS Sans Serif";
 inline constexpr std::string_view kWindowCaption = "Калькулятор для зеблонки";
 

@@ -88,6 +88,9 @@ TEST_F(ErrorRoadTest, BadTextShowsTheBoxAndTheFocusReturnsToTheButton) {
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.buttonCount, 1);
   EXPECT_FALSE(box.overrideCursorWhileShown);
+  // A screen reader announces the box as an alert with its message.
+  EXPECT_EQ(box.accessibleRole, QAccessible::AlertMessage);
+  EXPECT_EQ(box.accessibleValue, box.text);
   EXPECT_EQ(Box(QStringLiteral("Edit23"))->text(), QStringLiteral("0"));
   EXPECT_EQ(form_->focusWidget(), Button(QStringLiteral("Button8")));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -37,6 +37,10 @@ class ModalBoxWatch {
       first_.size = box->frameGeometry().size();
       if (const QScreen* screen = box->screen()) first_.screen = screen->availableGeometry();
       first_.overrideCursorWhileShown = QGuiApplication::overrideCursor() != nullptr;
+      if (QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box)) {
+        first_.accessibleRole = spoken->role();
+        first_.accessibleValue = spoken->text(QAccessible::Value);
+      }
     }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();

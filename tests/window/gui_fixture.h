@@ -3,6 +3,7 @@
 // it, so that a test never hangs on a modal box.
 #pragma once
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QRect>
 #include <QSize>
@@ -31,6 +32,10 @@ struct SeenErrorBox {
   QSize size;                             // the box's frame, once shown
   QRect screen;                           // the available area of the box's screen
   bool overrideCursorWhileShown = false;  // a busy cursor left over the box
+  // What a screen reader is told: the box's role, and its value, which
+  // assistive technology reads out as the alert's text.
+  QAccessible::Role accessibleRole = QAccessible::NoRole;
+  QString accessibleValue;
 };
 
 // Runs action; every modal box that opens meanwhile is read and closed with

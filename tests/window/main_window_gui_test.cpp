@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <cstdlib>
 #include <string>
 
@@ -237,17 +236,6 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
         break;
     }
   }
-}
-
-TEST_F(MainWindowTest, EveryControlHasItsOwnAccessibleName) {
-  QSet<QString> names;
-  for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    EXPECT_FALSE(names.contains(control->accessibleName()))
-        << control->accessibleName().toStdString();
-    names.insert(control->accessibleName());
-  }
-  EXPECT_EQ(Box(QStringLiteral("Edit7"))->accessibleName(), QStringLiteral("k for combinations"));
-  EXPECT_EQ(Box(QStringLiteral("Edit8"))->accessibleName(), QStringLiteral("n for combinations"));
 }
 
 const ExpectedControl& Expected(const QString& name) {

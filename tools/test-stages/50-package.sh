@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The install tree and the Debian package: file lists, desktop entry,
-# AppStream data, man pages, package control data, and the packaged programs
+# AppStream data, man pages, licence and changelog, package control data,
+# lintian (any error tag fails the stage), and the packaged programs
 # run from an unpacked copy (the window under Xvfb, to see that the class it
 # gets from X11 is the one the desktop entry names).
 set -euo pipefail
@@ -35,6 +36,8 @@ sort >"$expected_files" <<EOF
 usr/bin/combcalc
 usr/bin/combcalc-cli
 usr/share/applications/$app_id.desktop
+usr/share/doc/combcalc/changelog.gz
+usr/share/doc/combcalc/copyright
 usr/share/icons/hicolor/32x32/apps/$app_id.png
 usr/share/icons/hicolor/scalable/apps/$app_id.svg
 usr/share/man/man1/combcalc-cli.1.gz
@@ -64,6 +67,23 @@ wm_class="$(desktop_key StartupWMClass)"
 [[ -n "$wm_class" ]] || fail "no StartupWMClass"
 metainfo_version="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$destdir/usr/share/metainfo/$app_id.metainfo.xml" | head -n1)"
 [[ "$metainfo_version" == "$version" ]] || fail "newest AppStream release is '$metainfo_version', the project is $version"
+
+metainfo_license="$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$destdir/usr/share/metainfo/$app_id.metainfo.xml")"
+[[ "$metainfo_license" == MIT ]] || fail "AppStream project_license is '$metainfo_license', the project is MIT-licensed"
+
+# The Debian copyright names the licence of LICENSE (Expat is Debian's name
+# for MIT) and carries its text word for word.
+copyright="$destdir/usr/share/doc/combcalc/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name the Expat (MIT) licence"
+grep -qxF "$(sed -n 's/^Copyright (c) /Copyright: /p' "$ROOT/LICENSE")" "$copyright" ||
+  fail "the copyright file's holder differs from LICENSE"
+diff -u <(sed -n '/^Permission is hereby granted/,$p' "$ROOT/LICENSE") \
+  <(sed -n '/^ Permission is hereby granted/,/^[^ ]/p' "$copyright" | sed 's/^ //; s/^\.$//') ||
+  fail "the licence text in the copyright file differs from LICENSE"
+changelog_version="$(zcat "$destdir/usr/share/doc/combcalc/changelog.gz" | sed -n '1s/^combcalc (\([^)]*\)).*/\1/p')"
+[[ "$changelog_version" == "$version" ]] || fail "newest changelog entry is '$changelog_version', the project is $version"
 
 file -b "$destdir/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '^PNG image data, 32 x 32,' ||
   fail "the 32x32 icon is not a 32 x 32 PNG"
@@ -115,6 +135,19 @@ diff -u "$expected_files" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt-simulate" 2>&1 ||
   { cat "$scratch/apt-simulate"; fail "apt-get cannot resolve the package's dependencies"; }
 grep -q '^Inst combcalc ' "$scratch/apt-simulate" || { cat "$scratch/apt-simulate"; fail "apt-get would not install combcalc"; }
+
+# lintian with Debian's own profile: an error tag fails the stage (exit
+# status 2), as does lintian failing to run (1); warnings and lesser tags are
+# shown. The informational tags too, with every file they name.
+lintian_status=0
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 ||
+  lintian_status=$?
+grep -v '^running with root privileges is not recommended!$' "$scratch/lintian" || true
+case "$lintian_status" in
+  0) ;;
+  2) fail "lintian reports error tags" ;;
+  *) fail "lintian did not run (exit status $lintian_status)" ;;
+esac
 
 # --- the packaged programs, unpacked into a scratch root --------------------------
 unpacked="$scratch/root"

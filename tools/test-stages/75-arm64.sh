@@ -4,7 +4,7 @@
 # tenth of its sample), its combcalc-cli against the x87 build's on random
 # batch lines, and the arm64 Debian package.
 set -euo pipefail
-"$ROOT/tools/install-deps.sh" "$ROOT/tools/debian-packages-arm64.txt"
+"$ROOT/tools/install-deps.sh" arm64
 build="$ROOT/build-arm64"
 triplet=aarch64-linux-gnu
 fail() {

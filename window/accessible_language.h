@@ -1,0 +1,31 @@
+// The language of what assistive technology hears from the window: the
+// accessible names and descriptions. Their source texts are Russian, the
+// window's own language; other languages come from Qt translation files
+// (window/translations) built into the program. The visible captions are
+// never translated.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace combcalc {
+
+// The source language of the accessible texts.
+inline constexpr char kAccessibleSourceLanguage[] = "ru";
+
+// The languages with a translation built in, besides the source ("en").
+QStringList TranslatedAccessibleLanguages();
+
+// The language to speak for the user's UI languages, most wanted first (as
+// QLocale::uiLanguages gives them): the first whose primary subtag is the
+// source language or a translated one; the source language when none is.
+// {"de-DE", "en-US"} -> "en"; {"ru", "en"} -> "ru"; {"C"} -> "ru".
+QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated);
+
+// Chooses the language for uiLanguages and makes the application translate
+// into it, replacing an earlier choice. Qt posts every window a
+// LanguageChange event, which the windows' widgets get once the event loop
+// runs. Returns the language chosen.
+QString InstallAccessibleLanguage(const QStringList& uiLanguages);
+
+}  // namespace combcalc

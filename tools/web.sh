@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-wasm"
 site="$root/build-web"
-"$root/tools/install-deps.sh" "$root/tools/debian-packages-web.txt"
+"$root/tools/install-deps.sh" web
 
 node="$(command -v node || command -v nodejs)"
 # Debian's emscripten runs its JavaScript tools with the machine's node and

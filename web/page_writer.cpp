@@ -1,17 +1,23 @@
 // combcalc-web-page: writes the page's window out of the window's
 // definition tables, for Node at build time.
 //
-//   node combcalc-web-page.js TEMPLATE INDEX_HTML DEFINITION_JS
+//   node combcalc-web-page.js TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@. DEFINITION_JS sets self.COMBCALC_WINDOW to the window as
 // the page builds it: every control in stacking order (the labels in their
 // creation order, then the boxes, buttons and panels in keyboard order) with
-// its kind, place, size, text, font and accessible name; the blocks with
-// their routines; the keyboard order. The page itself holds no layout.
+// its kind, place, size, text, font, and its accessible name and
+// description in every language the window speaks; the blocks with their
+// routines; the keyboard order. The page itself holds no layout.
+//
+// TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
+// translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
+// TRANSLATION a line.
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,10 +66,11 @@ std::string HtmlEscaped(std::string_view text) {
 // One JSON object, its members in the order they are added.
 class Object {
  public:
-  Object& Add(std::string_view key, std::string_view value) {
-    return Raw(key, Quoted(value));
-  }
+  Object& Add(std::string_view key, std::string_view value) { return Raw(key, Quoted(value)); }
   Object& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
+  Object& Add(std::string_view key, const std::string& value) {
+    return Add(key, std::string_view(value));
+  }
   Object& Add(std::string_view key, int value) { return Raw(key, std::to_string(value)); }
   Object& Add(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
   Object& Raw(std::string_view key, std::string_view json) {
@@ -86,40 +93,140 @@ std::string Array(const std::vector<std::string>& items, std::string_view indent
   return out + "]";
 }
 
-// The accessible names, made from the tables' words as the desktop window
-// makes its own (main_window.cpp): a test of the web stage holds the two to
-// the same names.
-struct AccessibleNames {
-  static std::string Letter(const BlockDefinition& b) {
-    return "letter " + std::string(b.letter.text) + " of " + std::string(b.quantity);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// --- the accessible texts in every language -----------------------------------
+
+std::string Unescaped(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    const char next = field[++i];
+    out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
   }
-  static std::string Index(const BlockDefinition& b) {
-    return "index n of " + std::string(b.quantity);
+  return out;
+}
+
+// The source language and, for each other language, its translations.
+struct Translations {
+  std::string sourceLanguage;
+  std::map<std::string, std::map<std::string, std::string, std::less<>>> byLanguage;
+
+  std::vector<std::string> Languages() const {
+    std::vector<std::string> languages{sourceLanguage};
+    for (const auto& [language, texts] : byLanguage) languages.push_back(language);
+    return languages;
   }
-  static std::string UpperIndex(const BlockDefinition& b) {
-    return "upper index " + std::string(b.upperIndex.text) + " of " + std::string(b.quantity);
+
+  // As QCoreApplication::translate: the source text where the language has
+  // no translation of it.
+  std::string Translated(const std::string& language, std::string_view source) const {
+    const auto texts = byLanguage.find(language);
+    if (texts == byLanguage.end()) return std::string(source);
+    const auto found = texts->second.find(source);
+    return found != texts->second.end() ? found->second : std::string(source);
   }
-  static std::string Bar(const BlockDefinition& b) {
-    return "bar over " + std::string(b.letter.text) + " of " + std::string(b.quantity);
-  }
-  static std::string KBox(const BlockDefinition& b) { return "k for " + std::string(b.quantity); }
-  static std::string NBox(const BlockDefinition& b) { return "n for " + std::string(b.quantity); }
-  static std::string ResultBox(const BlockDefinition& b) {
-    return "result: " + std::string(b.quantity);
-  }
-  static std::string Button(const BlockDefinition& b) {
-    return "compute " + std::string(b.quantity);
-  }
-  static std::string Panel(const PanelDefinition& p) { return std::string(p.heads); }
 };
+
+Translations ReadTranslations(const std::string& path) {
+  Translations translations;
+  const std::string text = ReadFile(path);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string_view::npos; from = tab + 1) {
+      fields.push_back(Unescaped(line.substr(from, tab - from)));
+    }
+    fields.push_back(Unescaped(line.substr(from)));
+    if (fields.size() != 4) throw std::runtime_error(path + ": a line without four fields");
+    if (translations.sourceLanguage.empty()) translations.sourceLanguage = fields[0];
+    if (fields[0] != translations.sourceLanguage) {
+      throw std::runtime_error(path + ": two source languages");
+    }
+    translations.byLanguage[fields[1]][fields[2]] = fields[3];
+  }
+  if (translations.sourceLanguage.empty()) throw std::runtime_error(path + ": no translations");
+  return translations;
+}
+
+// QString::arg with several arguments: %1 takes the first, %2 the second, in
+// one pass, so that an argument holding "%2" stays as it is.
+std::string Arg(std::string_view pattern, const std::vector<std::string>& arguments) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+        static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
+      out += arguments[static_cast<std::size_t>(pattern[i + 1] - '1')];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+// The accessible name and description of one control in one language,
+// made from the tables' texts as the desktop window makes them
+// (TForm1::TranslateAccessibleTexts): a test of the web stage holds the two
+// to the same texts in each language.
+struct AccessibleText {
+  std::string name;
+  std::string description;
+};
+
+class AccessibleTexts {
+ public:
+  explicit AccessibleTexts(const Translations& translations) : translations_(translations) {}
+
+  // The control's texts in every language, as two JSON objects keyed by
+  // language.
+  template <typename Make>
+  void AddTo(Object& control, Make make) const {
+    Object names;
+    Object descriptions;
+    for (const std::string& language : translations_.Languages()) {
+      const auto tr = [&](std::string_view source) {
+        return translations_.Translated(language, source);
+      };
+      const AccessibleText text = make(tr);
+      names.Add(language, text.name);
+      descriptions.Add(language, text.description);
+    }
+    control.Raw("accessibleName", names.Json()).Raw("accessibleDescription", descriptions.Json());
+  }
+
+ private:
+  const Translations& translations_;
+};
+
+// --- the window ----------------------------------------------------------------
 
 struct Control {
   std::string name;
   Object json;
 };
 
-Object LabelJson(const LabelDefinition& label, std::string_view sort, int fontPixels,
-                 const std::string& accessibleName) {
+Object LabelJson(const LabelDefinition& label, std::string_view sort, int fontPixels) {
   Object o;
   o.Add("name", label.name)
       .Add("kind", "label")
@@ -127,13 +234,11 @@ Object LabelJson(const LabelDefinition& label, std::string_view sort, int fontPi
       .Add("text", label.text)
       .Add("left", label.at.left)
       .Add("top", label.at.top)
-      .Add("fontPixels", fontPixels)
-      .Add("accessibleName", accessibleName);
+      .Add("fontPixels", fontPixels);
   return o;
 }
 
-Object BoxJson(std::string_view name, Place at, std::string_view text, bool readOnly,
-               const std::string& accessibleName) {
+Object BoxJson(std::string_view name, Place at, std::string_view text, bool readOnly) {
   Object o;
   o.Add("name", name)
       .Add("kind", "box")
@@ -143,48 +248,65 @@ Object BoxJson(std::string_view name, Place at, std::string_view text, bool read
       .Add("top", at.top)
       .Add("width", WindowMetrics::kBox.width)
       .Add("height", WindowMetrics::kBox.height)
-      .Add("fontPixels", WindowMetrics::kBoxFontPixels)
-      .Add("accessibleName", accessibleName);
+      .Add("fontPixels", WindowMetrics::kBoxFontPixels);
   return o;
 }
 
-std::string DefinitionScript() {
+std::string DefinitionScript(const Translations& translations) {
+  const AccessibleTextTemplates& templates = combcalc::AccessibleTexts();
+  const AccessibleTexts accessible(translations);
   std::vector<std::string> labels;
   std::vector<Control> controls;
   std::vector<std::string> blocks;
   for (const BlockDefinition& b : BlockDefinitions()) {
+    // A label's name holds its caption (the bar label's, the letter under
+    // it) and the block's quantity; all of a block's labels share one
+    // description.
+    const auto addLabel = [&](const LabelDefinition& label, std::string_view sort, int fontPixels,
+                              std::string_view nameTemplate, std::string_view caption) {
+      if (label.name.empty()) return;
+      Object json = LabelJson(label, sort, fontPixels);
+      accessible.AddTo(json, [&](const auto& tr) {
+        return AccessibleText{Arg(tr(nameTemplate), {std::string(caption), tr(b.quantity)}),
+                              Arg(tr(templates.labelDescription), {tr(b.meaning)})};
+      });
+      labels.push_back(json.Json());
+    };
     // Creation order within a block: letter, index, upper index, bar.
-    labels.push_back(LabelJson(b.letter, "letter", WindowMetrics::kLetterFontPixels,
-                               AccessibleNames::Letter(b)).Json());
-    labels.push_back(LabelJson(b.index, "index", WindowMetrics::kIndexFontPixels,
-                               AccessibleNames::Index(b)).Json());
-    if (!b.upperIndex.name.empty()) {
-      labels.push_back(LabelJson(b.upperIndex, "index", WindowMetrics::kIndexFontPixels,
-                                 AccessibleNames::UpperIndex(b)).Json());
-    }
-    if (!b.bar.name.empty()) {
-      labels.push_back(LabelJson(b.bar, "bar", WindowMetrics::kLetterFontPixels,
-                                 AccessibleNames::Bar(b)).Json());
-    }
-    if (!b.kBox.empty()) {
-      controls.push_back({std::string(b.kBox),
-                          BoxJson(b.kBox, b.kBoxAt, "0", false, AccessibleNames::KBox(b))});
-    }
-    controls.push_back({std::string(b.nBox),
-                        BoxJson(b.nBox, b.nBoxAt, "0", false, AccessibleNames::NBox(b))});
-    controls.push_back({std::string(b.resultBox),
-                        BoxJson(b.resultBox, b.resultBoxAt, b.initialResult, true,
-                                AccessibleNames::ResultBox(b))});
+    addLabel(b.letter, "letter", WindowMetrics::kLetterFontPixels, templates.letterName, b.letter.text);
+    addLabel(b.index, "index", WindowMetrics::kIndexFontPixels, templates.indexName, b.index.text);
+    addLabel(b.upperIndex, "index", WindowMetrics::kIndexFontPixels, templates.upperIndexName,
+             b.upperIndex.text);
+    addLabel(b.bar, "bar", WindowMetrics::kLetterFontPixels, templates.barName, b.letter.text);
+
+    const auto addBox = [&](std::string_view name, Place at, std::string_view text, bool readOnly,
+                            std::string_view nameTemplate, std::string_view descriptionTemplate) {
+      if (name.empty()) return;
+      Object json = BoxJson(name, at, text, readOnly);
+      accessible.AddTo(json, [&](const auto& tr) {
+        return AccessibleText{Arg(tr(nameTemplate), {tr(b.quantity)}),
+                              Arg(tr(descriptionTemplate), {tr(b.meaning)})};
+      });
+      controls.push_back({std::string(name), json});
+    };
+    addBox(b.kBox, b.kBoxAt, kInputBoxInitialText, false, templates.kBoxName, templates.kBoxDescription);
+    addBox(b.nBox, b.nBoxAt, kInputBoxInitialText, false, templates.nBoxName, templates.nBoxDescription);
+    addBox(b.resultBox, b.resultBoxAt, b.initialResult, true, templates.resultBoxName,
+           templates.resultBoxDescription);
+
     Object button;
     button.Add("name", b.button)
         .Add("kind", "button")
-        .Add("text", "OK")
+        .Add("text", kButtonCaption)
         .Add("left", b.buttonAt.left)
         .Add("top", b.buttonAt.top)
         .Add("width", WindowMetrics::kButton.width)
         .Add("height", WindowMetrics::kButton.height)
-        .Add("fontPixels", WindowMetrics::kBaseFontPixels)
-        .Add("accessibleName", AccessibleNames::Button(b));
+        .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+    accessible.AddTo(button, [&](const auto& tr) {
+      return AccessibleText{Arg(tr(templates.buttonName), {std::string(kButtonCaption), tr(b.quantity)}),
+                            Arg(tr(templates.buttonDescription), {tr(b.meaning)})};
+    });
     controls.push_back({std::string(b.button), button});
 
     Object block;
@@ -206,8 +328,12 @@ std::string DefinitionScript() {
         .Add("top", p.at.top)
         .Add("width", p.size.width)
         .Add("height", p.size.height)
-        .Add("fontPixels", WindowMetrics::kBaseFontPixels)
-        .Add("accessibleName", AccessibleNames::Panel(p));
+        .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+    // The corner's name says "n\k" in words and has no %1.
+    accessible.AddTo(panel, [&](const auto& tr) {
+      return AccessibleText{Arg(tr(p.accessibleName), {std::string(p.caption)}),
+                            tr(p.accessibleDescription)};
+    });
     controls.push_back({std::string(p.name), panel});
   }
 
@@ -223,7 +349,9 @@ std::string DefinitionScript() {
       stacked.push_back(control.json.Json());
       found = true;
     }
-    if (!found) throw std::runtime_error("keyboard order names no control " + std::string(stop.control));
+    if (!found) {
+      throw std::runtime_error("the keyboard order names no control " + std::string(stop.control));
+    }
     Object o;
     o.Add("control", stop.control).Add("tabStop", stop.tabStop);
     order.push_back(o.Json());
@@ -232,6 +360,8 @@ std::string DefinitionScript() {
     throw std::runtime_error("the keyboard order leaves out a control");
   }
 
+  std::vector<std::string> languages;
+  for (const std::string& language : translations.Languages()) languages.push_back(Quoted(language));
   Object window;
   window.Add("name", "Form1")
       .Add("caption", kWindowCaption)
@@ -239,25 +369,14 @@ std::string DefinitionScript() {
       .Add("width", WindowMetrics::kClient.width)
       .Add("height", WindowMetrics::kClient.height)
       .Add("baseFontPixels", WindowMetrics::kBaseFontPixels)
+      .Add("accessibleSourceLanguage", translations.sourceLanguage)
+      .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("controls", Array(stacked, "    "))
       .Raw("blocks", Array(blocks, "    "))
       .Raw("keyboardOrder", Array(order, "    "));
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +
          window.Json() + ";\n";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string PageFromTemplate(std::string page) {
@@ -272,13 +391,14 @@ std::string PageFromTemplate(std::string page) {
 }  // namespace combcalc
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: combcalc-web-page TEMPLATE INDEX_HTML DEFINITION_JS\n";
+  if (argc != 5) {
+    std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS\n";
     return 2;
   }
   try {
-    combcalc::WriteFile(argv[2], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
-    combcalc::WriteFile(argv[3], combcalc::DefinitionScript());
+    const combcalc::Translations translations = combcalc::ReadTranslations(argv[2]);
+    combcalc::WriteFile(argv[3], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
+    combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "combcalc-web-page: " << error.what() << "\n";

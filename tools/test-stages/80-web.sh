@@ -3,13 +3,13 @@
 # combcalc-cli.js under Node against the native combcalc-cli on random batch
 # lines (in the C locale and with ","), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
-# window, keys, a computation in every block, the error road, separator,
+# window, accessible texts in both languages, keys, a computation in every block, the error road, separator,
 # wait state, Content-Security-Policy, and the worker's module against the
 # native combcalc-cli on 10 000 random lines), and its figures
 # (web/tests/measure.py).
 # About 3 minutes on two cores.
 set -euo pipefail
-"$ROOT/tools/install-deps.sh" "$ROOT/tools/debian-packages-web-test.txt"
+"$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() {
@@ -45,10 +45,14 @@ bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
 lap "combcalc-cli.js against combcalc-cli"
 
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$build/tests/window_controls_dump" \
-  >"$scratch/desktop-controls.jsonl" 2>/dev/null
+# The desktop window's controls, spoken in English and in Russian.
+for language in en ru; do
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$build/tests/window_controls_dump" "$language" \
+    >"$scratch/desktop-$language.jsonl" 2>/dev/null
+done
 /usr/bin/python3 "$ROOT/web/tests/browser_test.py" --site "$site" \
-  --desktop-controls "$scratch/desktop-controls.jsonl" --native-cli "$native" \
+  --desktop-controls "en=$scratch/desktop-en.jsonl" --desktop-controls "ru=$scratch/desktop-ru.jsonl" \
+  --native-cli "$native" \
   --screenshot "$scratch/screenshot-web.png" \
   2>"$scratch/browser.log" || { cat "$scratch/browser.log"; fail "browser tests failed"; }
 tail -n 3 "$scratch/browser.log"

@@ -98,7 +98,6 @@
       element.textContent = control.text;
     }
     element.id = control.name;
-    element.setAttribute("aria-label", control.accessibleName);
     element.style.left = `${control.left}px`;
     element.style.top = `${control.top}px`;
     if (control.width !== undefined) {
@@ -111,6 +110,30 @@
     controls.set(control.name, element);
   }
   document.body.prepend(form);
+
+  // What assistive technology hears: the accessible names and descriptions
+  // in the first of the browser's languages that the window speaks, its own
+  // language where none is ("de-DE, en-US" gives English, "ru, en" Russian).
+  // The captions stay as they are in every language.
+  function accessibleLanguage(browserLanguages) {
+    for (const browserLanguage of browserLanguages) {
+      const language = browserLanguage.split(/[-_]/)[0].toLowerCase();
+      if (definition.accessibleLanguages.includes(language)) return language;
+    }
+    return definition.accessibleSourceLanguage;
+  }
+
+  function applyAccessibleTexts() {
+    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
+    const language = accessibleLanguage(languages);
+    for (const control of definition.controls) {
+      const element = controls.get(control.name);
+      element.setAttribute("aria-label", control.accessibleName[language]);
+      element.setAttribute("aria-description", control.accessibleDescription[language]);
+    }
+    document.documentElement.dataset.accessibleLanguage = language;
+  }
+  applyAccessibleTexts();
 
   const keyboardOrder = definition.keyboardOrder.map(stop => ({
     element: controls.get(stop.control),
@@ -315,10 +338,11 @@
     controls.get(block.button).addEventListener("click", () => click(block));
   }
 
-  // Later results take a changed language's separator; results already
-  // shown keep theirs.
+  // Later results take a changed language's separator, results already
+  // shown keep theirs; the accessible texts follow the language at once.
   window.addEventListener("languagechange", () => {
     worker.postMessage({type: "start", separator: browserDecimalSeparator()});
+    applyAccessibleTexts();
   });
 
   startWorker();

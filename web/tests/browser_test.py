@@ -6,10 +6,11 @@ block typed with the keyboard, the error road, the decimal separator of the
 browser's language, the wait state, and what the page may load and run.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
-      [--desktop-controls FILE] [--native-cli build/tools/combcalc-cli]
+      [--desktop-controls LANGUAGE=FILE...] [--native-cli build/tools/combcalc-cli]
       [--screenshot docs/screenshot-web.png] [unittest options]
 
-FILE holds the lines of tests/window/window_controls_dump (the Qt window).
+FILE holds the lines of tests/window/window_controls_dump (the Qt window)
+for the accessible language LANGUAGE, en or ru.
 """
 import argparse
 import json
@@ -26,7 +27,7 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
 
-OPTIONS = argparse.Namespace(site=None, desktop_controls=None, native_cli=None, screenshot=None)
+OPTIONS = argparse.Namespace(site=None, desktop_controls={}, native_cli=None, screenshot=None)
 
 # One computation per block, by routine: (n text, k text, result with ".").
 COMPUTATIONS = {
@@ -56,6 +57,7 @@ return [...form.children].map(e => {
   return {name: e.id, tag: e.tagName, left: r.left - f.left, top: r.top - f.top,
           width: r.width, height: r.height, text: e.tagName === 'INPUT' ? e.value : e.textContent,
           readOnly: !!e.readOnly, tabIndex: e.tabIndex, ariaLabel: e.getAttribute('aria-label'),
+          ariaDescription: e.getAttribute('aria-description'),
           fontPixels: parseFloat(getComputedStyle(e).fontSize),
           fontFamily: getComputedStyle(e).fontFamily};
 });
@@ -65,7 +67,8 @@ return [...form.children].map(e => {
 class Page(unittest.TestCase):
     """Shared by the suites: the site, one browser, a fresh load per test."""
 
-    language = "en-US"
+    language = "en-US"  # the browser's
+    spoken = "en"  # the accessible texts' language that goes with it
 
     @classmethod
     def setUpClass(cls):
@@ -83,6 +86,27 @@ class Page(unittest.TestCase):
         self.window = self.driver.execute_script("return self.COMBCALC_WINDOW")
 
     # --- helpers ---------------------------------------------------------------
+
+    def check_against_the_desktop_window(self):
+        """Names, descriptions, texts and places as the Qt window has them
+        for the same language (window_controls_dump)."""
+        self.assertEqual(self.js("return document.documentElement.dataset.accessibleLanguage"), self.spoken)
+        if self.spoken not in OPTIONS.desktop_controls:
+            self.skipTest(f"no --desktop-controls {self.spoken}=FILE")
+        with open(OPTIONS.desktop_controls[self.spoken], encoding="utf-8") as lines:
+            desktop = {c["name"]: c for c in map(json.loads, lines)}
+        controls = {c["name"]: c for c in self.js(CONTROLS_SCRIPT)}
+        self.assertEqual(set(desktop), set(controls))
+        for name, control in controls.items():
+            with self.subTest(name):
+                expected = desktop[name]
+                self.assertEqual(control["ariaLabel"], expected["accessibleName"])
+                self.assertEqual(control["ariaDescription"], expected["accessibleDescription"])
+                self.assertEqual(control["text"], expected["text"])
+                self.assertEqual((control["left"], control["top"]), (expected["left"], expected["top"]))
+                # Both draw DejaVu Sans; the desktop rounds each metric up.
+                self.assertLessEqual(abs(control["width"] - expected["width"]), 1.5)
+                self.assertLessEqual(abs(control["height"] - expected["height"]), 1.5)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -163,7 +187,8 @@ class WindowTest(Page):
                 self.assertEqual(shown["readOnly"], table.get("readOnly", False))
                 self.assertEqual(shown["fontPixels"], table["fontPixels"])
                 self.assertTrue(shown["fontFamily"].startswith('"combcalc DejaVu Sans"'))
-                self.assertEqual(shown["ariaLabel"], table["accessibleName"])
+                self.assertEqual(shown["ariaLabel"], table["accessibleName"][self.spoken])
+                self.assertEqual(shown["ariaDescription"], table["accessibleDescription"][self.spoken])
         form = self.js("const r = document.getElementById('Form1').getBoundingClientRect();"
                        "return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];")
         left, top, width, height, inner_width, inner_height = form
@@ -180,22 +205,8 @@ class WindowTest(Page):
         loaded = self.js("return [...document.fonts].filter(f => f.status === 'loaded').map(f => f.family)")
         self.assertIn("combcalc DejaVu Sans", loaded)
 
-    def test_same_names_and_label_sizes_as_the_desktop_window(self):
-        if not OPTIONS.desktop_controls:
-            self.skipTest("no --desktop-controls")
-        with open(OPTIONS.desktop_controls, encoding="utf-8") as lines:
-            desktop = {c["name"]: c for c in map(json.loads, lines)}
-        controls = {c["name"]: c for c in self.js(CONTROLS_SCRIPT)}
-        self.assertEqual(set(desktop), set(controls))
-        for name, control in controls.items():
-            with self.subTest(name):
-                expected = desktop[name]
-                self.assertEqual(control["ariaLabel"], expected["accessibleName"])
-                self.assertEqual(control["text"], expected["text"])
-                self.assertEqual((control["left"], control["top"]), (expected["left"], expected["top"]))
-                # Both draw DejaVu Sans; the desktop rounds each metric up.
-                self.assertLessEqual(abs(control["width"] - expected["width"]), 1.5)
-                self.assertLessEqual(abs(control["height"] - expected["height"]), 1.5)
+    def test_same_texts_and_label_sizes_as_the_desktop_window(self):
+        self.check_against_the_desktop_window()
 
     def test_later_controls_lie_in_front(self):
         on_top = """const f = document.getElementById('Form1').getBoundingClientRect();
@@ -582,8 +593,21 @@ class ModuleTest(Page):
         self.assertEqual(len(answers), len(expected))
 
 
+class RussianTest(Page):
+    language = "ru-RU"
+    spoken = "ru"
+
+    def test_russian_texts_for_a_russian_browser(self):
+        self.check_against_the_desktop_window()
+
+
 class SeparatorTest(Page):
+    # The window speaks no German: its own language, Russian, is spoken.
     language = "de-DE"
+    spoken = "ru"
+
+    def test_a_language_the_window_does_not_speak_gives_russian_texts(self):
+        self.check_against_the_desktop_window()
 
     def test_the_decimal_separator_comes_from_the_browsers_language(self):
         self.assertEqual(self.js("return navigator.language"), "de-DE")
@@ -621,11 +645,13 @@ class ScreenshotTest(Page):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True, help="the built folder (build-web)")
-    parser.add_argument("--desktop-controls", help="output of window_controls_dump")
+    parser.add_argument("--desktop-controls", action="append", default=[], metavar="LANGUAGE=FILE",
+                        help="output of window_controls_dump for the accessible language (en, ru)")
     parser.add_argument("--native-cli", help="the native combcalc-cli, to compare the worker's texts with")
     parser.add_argument("--screenshot", help="where to write the page's picture")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
+    OPTIONS.desktop_controls = dict(item.split("=", 1) for item in options.desktop_controls)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

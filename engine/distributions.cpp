@@ -21,6 +21,7 @@ constexpr InputInteger kMostBoxes = kLargestFiniteFactorial;
 using BinomialRow = std::array<ExtendedReal, kMostBoxes>;
 using PowerRow = std::array<ExactInteger, kMostBoxes + 1>;
 
+#if COMBCALC_X87_EXTENDED
 // Values divided side by side: seven of the x87 unit's eight registers, the
 // eighth holds the divisor. Kept in registers, the independent divisions
 // follow each other through the divider without a load and store of the
@@ -52,6 +53,7 @@ inline void DivideBlockByOwnRuns(ExtendedReal* values, std::size_t first) {
 
 // Below this the x87 unit's blocks are as fast as the vector unit.
 constexpr std::size_t kShortestRowForVectorUnit = 32;
+#endif
 
 // row[i] = Combinations(k, i) for i = 0 .. k-1 (1 <= k <= kMostBoxes), each
 // by the very steps of Combinations: kFactorial is the multiplying run 2..k
@@ -66,6 +68,7 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
     row[static_cast<std::size_t>(k - m)] = chain;
   }
   const auto size = static_cast<std::size_t>(k);
+#if COMBCALC_X87_EXTENDED
   // Every row value is at least 1 all along its run (the run ends at a
   // binomial coefficient), as the vector unit's form requires.
   if (size >= kShortestRowForVectorUnit && DivideByOwnRunsOnVectorUnit(row.data(), size)) return;
@@ -74,6 +77,13 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
     DivideBlockByOwnRuns<kRegisterBlock>(&row[i], i);
   }
   for (; i < size; ++i) DivideBlockByOwnRuns<1>(&row[i], i);
+#else
+  // Step j divides every value from i = j on, so value i still sees 2, 3,
+  // ..., i in this order; a whole step shares the divisor's reciprocal.
+  for (std::size_t j = 2; j < size; ++j) {
+    DivideEachByInteger(&row[j], size - j, static_cast<std::uint32_t>(j));
+  }
+#endif
 }
 
 // powers[b] = IntPower(b, n) for b = 1 .. k. Raises EIntOverflow when any

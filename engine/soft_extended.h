@@ -15,6 +15,8 @@
 // in any rounding.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -25,13 +27,21 @@ class SoftExtended {
  public:
   constexpr SoftExtended() = default;  // +0
 
-  // Exact: every 64-bit integer fits the significand.
-  SoftExtended(int value);                 // NOLINT(google-explicit-constructor)
-  SoftExtended(long value);                // NOLINT(google-explicit-constructor)
-  SoftExtended(long long value);           // NOLINT(google-explicit-constructor)
-  SoftExtended(unsigned value);            // NOLINT(google-explicit-constructor)
-  SoftExtended(unsigned long value);       // NOLINT(google-explicit-constructor)
-  SoftExtended(unsigned long long value);  // NOLINT(google-explicit-constructor)
+  // Exact: every 64-bit integer fits the significand. Inline (a few
+  // instructions), so that constants fold and a loop's real stays in
+  // registers.
+  constexpr SoftExtended(int value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(static_cast<long long>(value)) {}
+  constexpr SoftExtended(long value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(static_cast<long long>(value)) {}
+  constexpr SoftExtended(long long value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(FromMagnitude(value < 0, Magnitude(value))) {}
+  constexpr SoftExtended(unsigned value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(FromMagnitude(false, value)) {}
+  constexpr SoftExtended(unsigned long value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(FromMagnitude(false, value)) {}
+  constexpr SoftExtended(unsigned long long value)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(FromMagnitude(false, value)) {}
 
   // The host's own floating types, decoded from their bits: exact for every
   // double and for every long double of at most 64 significant bits (all of
@@ -40,14 +50,15 @@ class SoftExtended {
   SoftExtended(double value);       // NOLINT(google-explicit-constructor)
   SoftExtended(long double value);  // NOLINT(google-explicit-constructor)
 
-  static constexpr SoftExtended FromBits(std::uint16_t signAndExponent,
-                                         std::uint64_t significand) {
+  static constexpr SoftExtended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
     SoftExtended v;
     v.significand_ = significand;
     v.signAndExponent_ = signAndExponent;
     return v;
   }
-  constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
+  constexpr std::uint16_t SignAndExponent() const {
+    return static_cast<std::uint16_t>(signAndExponent_);
+  }
   constexpr std::uint64_t Significand() const { return significand_; }
 
   friend SoftExtended operator+(SoftExtended a, SoftExtended b);
@@ -58,7 +69,9 @@ class SoftExtended {
   // every factorial run) take a reciprocal table instead of a long division.
   friend SoftExtended operator/(SoftExtended a, SoftExtended b);
   // Flips the sign bit; never faults, also for NaNs.
-  SoftExtended operator-() const { return FromBits(signAndExponent_ ^ 0x8000U, significand_); }
+  constexpr SoftExtended operator-() const {
+    return FromBits(static_cast<std::uint16_t>(signAndExponent_ ^ 0x8000U), significand_);
+  }
 
   SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
   SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
@@ -80,8 +93,20 @@ class SoftExtended {
   explicit operator double() const { return static_cast<double>(static_cast<long double>(*this)); }
 
  private:
+  static constexpr std::uint64_t Magnitude(long long value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  }
+  static constexpr SoftExtended FromMagnitude(bool negative, std::uint64_t magnitude) {
+    if (magnitude == 0) return {};
+    const int shift = std::countl_zero(magnitude);
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (16383 + 63 - shift)),
+                    magnitude << shift);
+  }
+
   std::uint64_t significand_ = 0;
-  std::uint16_t signAndExponent_ = 0;
+  // The 16 bits zero-extended: a value is two whole words, so that copies
+  // through memory are two whole-word stores and loads.
+  std::uint64_t signAndExponent_ = 0;
 };
 
 bool IsNaN(SoftExtended x);       // unnormals and pseudo-NaNs count as NaN
@@ -100,6 +125,11 @@ SoftExtended RoundToInteger(SoftExtended x);
 std::uint64_t TruncateToUint64(SoftExtended x);
 
 std::ostream& operator<<(std::ostream& out, SoftExtended x);
+
+// values[i] = values[i] / divisor for every i < count: the same bits and
+// faults as operator/, with the divisor's reciprocal looked up once; the
+// rows of the binomial coefficients are long runs of such steps.
+void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor);
 
 }  // namespace combcalc
 

@@ -91,8 +91,12 @@ EMSCRIPTEN_KEEPALIVE int CombcalcClick(std::size_t nameLength, std::size_t kLeng
   }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* CombcalcAnswer() { return Answer().data(); }
+EMSCRIPTEN_KEEPALIVE const char* CombcalcAnswer() {
+  return Answer().data();
+}
 
-EMSCRIPTEN_KEEPALIVE std::size_t CombcalcAnswerLength() { return Answer().size(); }
+EMSCRIPTEN_KEEPALIVE std::size_t CombcalcAnswerLength() {
+  return Answer().size();
+}
 
 }  // extern "C"

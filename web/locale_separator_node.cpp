@@ -49,6 +49,8 @@ std::string ReadLocaleDecimalSeparator() {
   return SeparatorFromLocaleItem(item.get());
 }
 
-void UpdateDecimalSeparatorFromLocale() { SetDecimalSeparator(ReadLocaleDecimalSeparator()); }
+void UpdateDecimalSeparatorFromLocale() {
+  SetDecimalSeparator(ReadLocaleDecimalSeparator());
+}
 
 }  // namespace combcalc

@@ -32,9 +32,15 @@ std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           static constexpr char kHex[] = "0123456789abcdef";
@@ -53,11 +59,20 @@ std::string HtmlEscaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -273,7 +288,8 @@ std::string DefinitionScript(const Translations& translations) {
       labels.push_back(json.Json());
     };
     // Creation order within a block: letter, index, upper index, bar.
-    addLabel(b.letter, "letter", WindowMetrics::kLetterFontPixels, templates.letterName, b.letter.text);
+    addLabel(b.letter, "letter", WindowMetrics::kLetterFontPixels, templates.letterName,
+             b.letter.text);
     addLabel(b.index, "index", WindowMetrics::kIndexFontPixels, templates.indexName, b.index.text);
     addLabel(b.upperIndex, "index", WindowMetrics::kIndexFontPixels, templates.upperIndexName,
              b.upperIndex.text);
@@ -289,8 +305,10 @@ std::string DefinitionScript(const Translations& translations) {
       });
       controls.push_back({std::string(name), json});
     };
-    addBox(b.kBox, b.kBoxAt, kInputBoxInitialText, false, templates.kBoxName, templates.kBoxDescription);
-    addBox(b.nBox, b.nBoxAt, kInputBoxInitialText, false, templates.nBoxName, templates.nBoxDescription);
+    addBox(b.kBox, b.kBoxAt, kInputBoxInitialText, false, templates.kBoxName,
+           templates.kBoxDescription);
+    addBox(b.nBox, b.nBoxAt, kInputBoxInitialText, false, templates.nBoxName,
+           templates.nBoxDescription);
     addBox(b.resultBox, b.resultBoxAt, b.initialResult, true, templates.resultBoxName,
            templates.resultBoxDescription);
 
@@ -304,8 +322,9 @@ std::string DefinitionScript(const Translations& translations) {
         .Add("height", WindowMetrics::kButton.height)
         .Add("fontPixels", WindowMetrics::kBaseFontPixels);
     accessible.AddTo(button, [&](const auto& tr) {
-      return AccessibleText{Arg(tr(templates.buttonName), {std::string(kButtonCaption), tr(b.quantity)}),
-                            Arg(tr(templates.buttonDescription), {tr(b.meaning)})};
+      return AccessibleText{
+          Arg(tr(templates.buttonName), {std::string(kButtonCaption), tr(b.quantity)}),
+          Arg(tr(templates.buttonDescription), {tr(b.meaning)})};
     });
     controls.push_back({std::string(b.button), button});
 
@@ -361,7 +380,8 @@ std::string DefinitionScript(const Translations& translations) {
   }
 
   std::vector<std::string> languages;
-  for (const std::string& language : translations.Languages()) languages.push_back(Quoted(language));
+  for (const std::string& language : translations.Languages())
+    languages.push_back(Quoted(language));
   Object window;
   window.Add("name", "Form1")
       .Add("caption", kWindowCaption)

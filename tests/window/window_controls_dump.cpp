@@ -19,7 +19,8 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const QStringList uiLanguages = argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])} : QStringList{};
+  const QStringList uiLanguages =
+      argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])} : QStringList{};
   combcalc::InstallAccessibleLanguage(uiLanguages);
   combcalc::TForm1 form1;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

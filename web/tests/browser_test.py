@@ -457,30 +457,39 @@ class ErrorRoadTest(Page):
 class BusyTest(Page):
     def test_wait_cursor_and_no_input_while_a_computation_runs(self):
         block = self.block_of("PartitionsAtMost")
-        self.type_into(block["kBox"], "28999")
-        self.type_into(block["nBox"], "28999")
-        self.focus_by_tab(block["button"])
-        before = self.browser.answers()
-        # The press and a look at the page in one task of the page's thread:
-        # the worker cannot have answered yet.
-        state = self.js("""
-            window.frames_ = 0;
-            (function frame() { window.frames_++; requestAnimationFrame(frame); })();
-            document.getElementById(arguments[0]).click();
-            return {busy: document.documentElement.classList.contains('busy'),
-                    cursor: getComputedStyle(document.getElementById('Edit1')).cursor,
-                    cover: !document.getElementById('Busy').hidden,
-                    ariaBusy: document.getElementById('Form1').getAttribute('aria-busy')};""", block["button"])
-        self.assertEqual(state, {"busy": True, "cursor": "wait", "cover": True, "ariaBusy": "true"})
-        # Keys and clicks while it runs are dropped, not queued.
-        self.keys(Keys.TAB, "9", Keys.ENTER)
-        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Button1")).click().perform()
-        frames = self.js("return window.frames_")
-        time.sleep(0.2)
-        still = self.js("return [document.documentElement.classList.contains('busy'), window.frames_]")
-        self.assertTrue(still[0], "the computation ended before the keys were sent")
-        self.assertGreater(still[1], frames, "the page stopped painting")
-        answer = self.browser.wait_for_answer(before, timeout=60)
+        # The longest click takes a few tenths of a second here; the keys must
+        # arrive while it runs, so a click that ended first is tried again on
+        # a fresh page.
+        for attempt in range(3):
+            if attempt > 0:
+                self.browser.open(self.site.url())
+            self.type_into(block["kBox"], "28999")
+            self.type_into(block["nBox"], "28999")
+            self.focus_by_tab(block["button"])
+            self.js("window.frames_ = 0; (function frame() { window.frames_++; requestAnimationFrame(frame); })();")
+            before = self.browser.answers()
+            # The press and a look at the page in one task of the page's
+            # thread: the worker cannot have answered yet.
+            state = self.js("""
+                const frames = window.frames_;
+                document.getElementById(arguments[0]).click();
+                return {busy: document.documentElement.classList.contains('busy'),
+                        cursor: getComputedStyle(document.getElementById('Edit1')).cursor,
+                        cover: !document.getElementById('Busy').hidden,
+                        ariaBusy: document.getElementById('Form1').getAttribute('aria-busy'), frames};""",
+                            block["button"])
+            frames = state.pop("frames")
+            self.assertEqual(state, {"busy": True, "cursor": "wait", "cover": True, "ariaBusy": "true"})
+            # Keys and a click while it runs are dropped, not queued.
+            ActionChains(self.driver).send_keys(Keys.TAB, "9", Keys.ENTER).move_to_element(
+                self.driver.find_element(By.ID, "Button1")).click().perform()
+            busy, frames_now = self.js("return [document.documentElement.classList.contains('busy'), window.frames_]")
+            answer = self.browser.wait_for_answer(before, timeout=60)
+            if busy:
+                break
+        else:
+            self.fail("every click ended before the keys were sent")
+        self.assertGreater(frames_now, frames, "the page stopped painting")
         self.assertTrue(answer["ok"])
         time.sleep(0.2)
         self.assertEqual(self.browser.answers(), before + 1)

@@ -78,11 +78,7 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
   }
   for (; i < size; ++i) DivideBlockByOwnRuns<1>(&row[i], i);
 #else
-  // Step j divides every value from i = j on, so value i still sees 2, 3,
-  // ..., i in this order; a whole step shares the divisor's reciprocal.
-  for (std::size_t j = 2; j < size; ++j) {
-    DivideEachByInteger(&row[j], size - j, static_cast<std::uint32_t>(j));
-  }
+  DivideByOwnRuns(row.data(), size);
 #endif
 }
 

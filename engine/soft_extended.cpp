@@ -786,6 +786,31 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
 
 namespace {
 
+// The significand of s / d by d's reciprocal m (s normal, d short), and
+// whether its exponent is one above the plain difference: the top bit of
+// the product says whether it is shifted up by one, and a quotient that
+// rounds up to 2^64 becomes 2^63 of the next binade. Written without
+// branches, since those bits follow the dividends and would be mispredicted
+// half the time.
+struct ShortQuotient {
+  uint64_t significand;
+  int exponentGain;
+};
+
+inline ShortQuotient DivideSignificand(uint64_t s, const Reciprocal& m) {
+  Wide w = MultiplyWide(s, m.hi);
+  const uint64_t carry = MultiplyHigh(s, m.lo);
+  w.lo += carry;
+  w.hi += uint64_t{w.lo < carry};
+  const uint64_t top = w.hi >> 63;
+  const uint64_t asIs = w.hi + (w.lo >> 63);
+  const uint64_t shifted = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
+  const uint64_t keep = 0 - top;
+  const uint64_t rounded = (asIs & keep) | (shifted & ~keep);
+  const uint64_t carried = uint64_t{rounded == 0};
+  return {rounded | (carried << 63), static_cast<int>(top + carried)};
+}
+
 // a / b for a normal b with a short significand, by b's reciprocal m: true
 // with the quotient where a is normal and the quotient is a normal number;
 // false, leaving the case to the full division, otherwise.
@@ -793,24 +818,13 @@ inline bool DivideByShortReciprocal(SoftExtended a, const Reciprocal& m, unsigne
                                     uint16_t bSign, SoftExtended* quotientOut) {
   const unsigned aExponent = ExponentOf(a.SignAndExponent());
   const uint64_t s = a.Significand();
-  Wide w = MultiplyWide(s, m.hi);  // floor(s * M / 2^64), in [2^126, 2^128)
-  const uint64_t carry = MultiplyHigh(s, m.lo);
-  w.lo += carry;
-  w.hi += uint64_t{w.lo < carry};
-  // Rounded as it stands or shifted up by one, as the top bit says; chosen
-  // by a mask, since the bit follows the dividends and a branch on it would
-  // miss half the time. A quotient that rounds up to 2^64 shows as 0.
-  const uint64_t top = w.hi >> 63;
-  const uint64_t asIs = w.hi + (w.lo >> 63);
-  const uint64_t shifted = ((w.hi << 1) | (w.lo >> 63)) + ((w.lo >> 62) & 1);
-  const uint64_t keep = 0 - top;
-  const uint64_t quotient = (asIs & keep) | (shifted & ~keep);
-  const int exponent = static_cast<int>(aExponent + top) - static_cast<int>(bExponent) + kBias - 1;
-  const bool usual = ((s >> 63) != 0) & (aExponent - 1 < 0x7FFEU) & (quotient != 0) &
-                     InNormalRange(exponent);
+  const ShortQuotient q = DivideSignificand(s, m);
+  const int exponent =
+      static_cast<int>(aExponent) + q.exponentGain - static_cast<int>(bExponent) + kBias - 1;
+  const bool usual = ((s >> 63) != 0) & (aExponent - 1 < 0x7FFEU) & InNormalRange(exponent);
   if (!usual) [[unlikely]] return false;
   *quotientOut = SoftExtended::FromBits(
-      ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ bSign), exponent), quotient);
+      ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ bSign), exponent), q.significand);
   return true;
 }
 
@@ -843,6 +857,50 @@ void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t 
     if (!DivideByShortReciprocal(values[i], m, dExponent, 0, &values[i])) [[unlikely]] {
       values[i] = values[i] / d;
     }
+  }
+}
+
+void DivideByOwnRuns(SoftExtended* values, std::size_t count) {
+  // The short form keeps the values as significands and exponents and
+  // needs every quotient to stay normal: positive normal values whose
+  // exponents stay above the bits the runs take away (bit_width(j) at
+  // most for each j). Any other row is divided step by step.
+  constexpr std::size_t kLongestShortRow = 2048;
+  bool shortForm = count <= kLongestShortRow;
+  int runBits = 0;
+  for (std::size_t i = 0; i < count && shortForm; ++i) {
+    if (i >= 2) runBits += static_cast<int>(std::bit_width(i));
+    const uint16_t word = values[i].SignAndExponent();
+    shortForm = word < 0x7FFF && (values[i].Significand() >> 63) != 0 &&
+                static_cast<int>(word) - runBits >= 1;
+  }
+  if (!shortForm) {
+    for (std::size_t j = 2; j < count; ++j) {
+      DivideEachByInteger(values + j, count - j, static_cast<std::uint32_t>(j));
+    }
+    return;
+  }
+  std::array<uint64_t, kLongestShortRow> significands{};
+  std::array<int, kLongestShortRow> exponents{};
+  for (std::size_t i = 0; i < count; ++i) {
+    significands[i] = values[i].Significand();
+    exponents[i] = values[i].SignAndExponent();
+  }
+  // Step j divides every value from i = j on, so value i sees 2, 3, ..., i
+  // in this order; the values of a step are independent, so their
+  // multiplications overlap.
+  for (std::size_t j = 2; j < count; ++j) {
+    const SoftExtended divisor(static_cast<std::uint64_t>(j));
+    const Reciprocal m = kReciprocals[(divisor.Significand() >> 53) - kTableSize];
+    const int drop = static_cast<int>(divisor.SignAndExponent()) - kBias + 1;
+    for (std::size_t i = j; i < count; ++i) {
+      const ShortQuotient q = DivideSignificand(significands[i], m);
+      significands[i] = q.significand;
+      exponents[i] += q.exponentGain - drop;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    values[i] = SoftExtended::FromBits(static_cast<uint16_t>(exponents[i]), significands[i]);
   }
 }
 

@@ -46,7 +46,9 @@ class SoftExtended {
   // The host's own floating types, decoded from their bits: exact for every
   // double and for every long double of at most 64 significant bits (all of
   // the x87 format, the test constants and tables on any host); wider
-  // long doubles (binary128) are rounded to nearest even in integers.
+  // long doubles (binary128) are rounded to nearest even in integers, and
+  // the few beyond the extended range raise EOverflow. A signalling double
+  // NaN raises EInvalidOp, as loading one does on the x87 unit.
   SoftExtended(double value);       // NOLINT(google-explicit-constructor)
   SoftExtended(long double value);  // NOLINT(google-explicit-constructor)
 
@@ -109,7 +111,7 @@ class SoftExtended {
   std::uint64_t signAndExponent_ = 0;
 };
 
-bool IsNaN(SoftExtended x);       // unnormals and pseudo-NaNs count as NaN
+bool IsNaN(SoftExtended x);       // unnormals, pseudo-NaNs and pseudo-infinities count as NaN
 bool IsInfinite(SoftExtended x);  // either sign
 bool IsFinite(SoftExtended x);
 SoftExtended Abs(SoftExtended x);  // clears the sign bit
@@ -118,10 +120,13 @@ SoftExtended Abs(SoftExtended x);  // clears the sign bit
 SoftExtended NextTowardZero(SoftExtended x);
 // x * 2^exponent, exact unless the result leaves the normal range, where it
 // rounds like a product (so it can raise EOverflow, and underflows quietly).
+// A signalling NaN or an unsupported encoding raises EInvalidOp, here and
+// in RoundToInteger, as on the x87 unit.
 SoftExtended ScaleByPowerOfTwo(SoftExtended x, int exponent);
 // To the nearest integer, ties to even (nearbyint): RoundToInteger(2.5) == 2.
 SoftExtended RoundToInteger(SoftExtended x);
-// The integer part of x, for 0 <= x < 2^64.
+// The integer part of x, for 0 <= x < 2^64; below that range and for NaNs
+// 0, above it 2^64 - 1.
 std::uint64_t TruncateToUint64(SoftExtended x);
 
 std::ostream& operator<<(std::ostream& out, SoftExtended x);
@@ -130,6 +135,13 @@ std::ostream& operator<<(std::ostream& out, SoftExtended x);
 // faults as operator/, with the divisor's reciprocal looked up once; the
 // rows of the binomial coefficients are long runs of such steps.
 void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor);
+
+// values[i] divided by the run 2..i for every i < count: value i by 2, then
+// by 3, ..., then by i, each quotient rounded once, as the steps of
+// operator/ give it. Faster than those steps where every quotient stays
+// normal (rows of positive values well above the denormals, as binomial
+// rows are).
+void DivideByOwnRuns(SoftExtended* values, std::size_t count);
 
 }  // namespace combcalc
 
@@ -143,11 +155,14 @@ class std::numeric_limits<combcalc::SoftExtended> {
   static constexpr bool has_infinity = true;
   static constexpr bool has_quiet_NaN = true;
   static constexpr bool has_signaling_NaN = true;
+  static constexpr std::float_denorm_style has_denorm = std::denorm_present;
   static constexpr bool has_denorm_loss = false;
   static constexpr std::float_round_style round_style = std::round_to_nearest;
   static constexpr bool is_iec559 = true;
   static constexpr bool is_bounded = true;
   static constexpr bool is_modulo = false;
+  static constexpr bool traps = true;  // overflow, zero divide, invalid: see above
+  static constexpr bool tinyness_before = true;
   static constexpr int radix = 2;
   static constexpr int digits = 64;
   static constexpr int digits10 = 18;

@@ -247,7 +247,7 @@ class OperandSource {
     if (pick < 990) return with(0x7FFF, 0xC000000000000000ULL | (Bits() >> (2 + Below(62))));
     if (pick < 994) return with(0x7FFF, 0x8000000000000000ULL | (Bits() >> (2 + Below(62)) | 1));
     return with(Below(2) == 0 ? 0x7FFF : Exponent(),
-                Significand() >> (1 + Below(64)));  // unsupported
+                Significand() >> (1 + Below(63)));  // unsupported
   }
 
   SoftExtended Normal(unsigned exponent) {

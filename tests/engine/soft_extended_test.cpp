@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/errors.h"
@@ -314,6 +316,17 @@ TEST_P(CraftedStepTest, GivesTheUnitsResultOrFault) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CraftedStepTest, testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoftExtendedLayoutTest, FirstTenBytesAreTheX87Layout) {
+  static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
+  if constexpr (std::endian::native == std::endian::little) {
+    const SoftExtended x = X(0xC00A, 0x0123456789ABCDEF);
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    const unsigned char expected[10] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0x0A, 0xC0};
+    EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
+  }
+}
 
 TEST(SoftExtendedFaultTest, RaisesTheEngineErrorClasses) {
   const SoftExtended zero;

@@ -1,0 +1,668 @@
+#!/usr/bin/python3
+"""The web edition in headless Chromium, served from the built folder on
+127.0.0.1: the window against the definition tables (and, when given, the
+desktop window's own controls), the keyboard, one computation in every
+block typed with the keyboard, the error road, the decimal separator of the
+browser's language, the wait state, and what the page may load and run.
+
+  /usr/bin/python3 web/tests/browser_test.py --site build-web \
+      [--desktop-controls LANGUAGE=FILE...] [--native-cli build/tools/combcalc-cli]
+      [--screenshot docs/screenshot-web.png] [unittest options]
+
+FILE holds the lines of tests/window/window_controls_dump (the Qt window)
+for the accessible language LANGUAGE, en or ru.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Site  # noqa: E402
+
+OPTIONS = argparse.Namespace(site=None, desktop_controls={}, native_cli=None, screenshot=None)
+
+# One computation per block, by routine: (n text, k text, result with ".").
+COMPUTATIONS = {
+    "Arrangements": ("7", "3", "210"),
+    "IntPower": ("3", "13", "1594323"),
+    "Combinations": ("2", "5", "0.0166666666666667"),
+    "CombinationsRep": ("10", "4", "715"),
+    "Rencontres": ("7", "2", "924"),
+    "Derangements": ("10", None, "1334961"),
+    "DistinctIntoDistinct": ("5", "3", "243"),
+    "Surjections": ("5", "3", "150"),
+    "IdenticalIntoDistinct": ("5", "3", "21"),
+    "IdenticalOntoDistinct": ("5", "3", "6"),
+    "DistinctIntoIdentical": ("5", "3", "41"),
+    "Stirling2": ("5", "3", "25"),
+    "PartitionsAtMost": ("10", "3", "14"),
+    "PartitionsExactly": ("10", "3", "8"),
+}
+
+# The rectangle of every control relative to the client area, its tag, its
+# texts and its focus settings, as the page shows them.
+CONTROLS_SCRIPT = """
+const form = document.getElementById('Form1');
+const f = form.getBoundingClientRect();
+return [...form.children].map(e => {
+  const r = e.getBoundingClientRect();
+  return {name: e.id, tag: e.tagName, left: r.left - f.left, top: r.top - f.top,
+          width: r.width, height: r.height, text: e.tagName === 'INPUT' ? e.value : e.textContent,
+          readOnly: !!e.readOnly, tabIndex: e.tabIndex, ariaLabel: e.getAttribute('aria-label'),
+          ariaDescription: e.getAttribute('aria-description'),
+          fontPixels: parseFloat(getComputedStyle(e).fontSize),
+          fontFamily: getComputedStyle(e).fontFamily};
+});
+"""
+
+
+class Page(unittest.TestCase):
+    """Shared by the suites: the site, one browser, a fresh load per test."""
+
+    language = "en-US"  # the browser's
+    spoken = "en"  # the accessible texts' language that goes with it
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(OPTIONS.site)
+        cls.browser = Browser(language=cls.language)
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.close()
+
+    def setUp(self):
+        self.browser.open(self.site.url())
+        self.window = self.driver.execute_script("return self.COMBCALC_WINDOW")
+
+    # --- helpers ---------------------------------------------------------------
+
+    def check_against_the_desktop_window(self):
+        """Names, descriptions, texts and places as the Qt window has them
+        for the same language (window_controls_dump)."""
+        self.assertEqual(self.js("return document.documentElement.dataset.accessibleLanguage"), self.spoken)
+        if self.spoken not in OPTIONS.desktop_controls:
+            self.skipTest(f"no --desktop-controls {self.spoken}=FILE")
+        with open(OPTIONS.desktop_controls[self.spoken], encoding="utf-8") as lines:
+            desktop = {c["name"]: c for c in map(json.loads, lines)}
+        controls = {c["name"]: c for c in self.js(CONTROLS_SCRIPT)}
+        self.assertEqual(set(desktop), set(controls))
+        for name, control in controls.items():
+            with self.subTest(name):
+                expected = desktop[name]
+                self.assertEqual(control["ariaLabel"], expected["accessibleName"])
+                self.assertEqual(control["ariaDescription"], expected["accessibleDescription"])
+                self.assertEqual(control["text"], expected["text"])
+                self.assertEqual((control["left"], control["top"]), (expected["left"], expected["top"]))
+                # Both draw DejaVu Sans; the desktop rounds each metric up.
+                self.assertLessEqual(abs(control["width"] - expected["width"]), 1.5)
+                self.assertLessEqual(abs(control["height"] - expected["height"]), 1.5)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def active(self):
+        return self.js("return document.activeElement.id")
+
+    def selection(self, name):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return [e.selectionStart, e.selectionEnd, e.value.length];", name)
+
+    def value(self, name):
+        return self.js("return document.getElementById(arguments[0]).value", name)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def focus_by_tab(self, name):
+        """Tabs from the current focus to the named control."""
+        for _ in range(len(self.window["keyboardOrder"]) + 1):
+            if self.active() == name:
+                return
+            self.keys(Keys.TAB)
+        self.fail(f"Tab never reached {name}")
+
+    def type_into(self, name, text):
+        """Enters the box with Tab (which selects its text) and types."""
+        self.focus_by_tab(name)
+        if text == "":
+            self.keys(Keys.DELETE)
+        else:
+            self.keys(text)
+
+    def block_of(self, routine):
+        return next(b for b in self.window["blocks"] if b["routine"] == routine)
+
+    def press(self, button, key=Keys.ENTER):
+        """Presses an OK button from the keyboard; returns the answer."""
+        self.focus_by_tab(button)
+        before = self.browser.answers()
+        self.keys(key)
+        return self.browser.wait_for_answer(before)
+
+    def error_box(self):
+        return self.js("""
+            const box = document.getElementById('ErrorBox');
+            return {open: box.open, modal: box.matches(':modal'), role: box.getAttribute('role'),
+                    title: document.getElementById('ErrorBoxTitle').textContent,
+                    labelledBy: box.getAttribute('aria-labelledby'),
+                    text: document.getElementById('ErrorBoxText').textContent,
+                    textElements: document.getElementById('ErrorBoxText').childElementCount,
+                    icon: document.getElementById('ErrorBoxIcon').naturalWidth,
+                    buttons: [...box.querySelectorAll('button')].map(b => b.textContent),
+                    focused: box.contains(document.activeElement)};""")
+
+
+class WindowTest(Page):
+    def test_every_control_stands_where_the_tables_put_it(self):
+        controls = {c["name"]: c for c in self.js(CONTROLS_SCRIPT)}
+        tables = {c["name"]: c for c in self.window["controls"]}
+        self.assertEqual(len(tables), 103)
+        self.assertEqual(set(controls), set(tables))
+        kinds = [c["kind"] for c in tables.values()]
+        self.assertEqual([kinds.count(k) for k in ("label", "box", "button", "panel")], [43, 41, 14, 5])
+        tags = {"label": "DIV", "box": "INPUT", "button": "BUTTON", "panel": "DIV"}
+        for name, table in tables.items():
+            with self.subTest(name):
+                shown = controls[name]
+                self.assertEqual(shown["tag"], tags[table["kind"]])
+                self.assertEqual((shown["left"], shown["top"]), (table["left"], table["top"]))
+                if "width" in table:
+                    self.assertEqual((shown["width"], shown["height"]), (table["width"], table["height"]))
+                else:
+                    # A label is sized to its text.
+                    self.assertGreater(shown["width"], 0)
+                    self.assertGreater(shown["height"], 0)
+                self.assertEqual(shown["text"], table["text"])
+                self.assertEqual(shown["readOnly"], table.get("readOnly", False))
+                self.assertEqual(shown["fontPixels"], table["fontPixels"])
+                self.assertTrue(shown["fontFamily"].startswith('"combcalc DejaVu Sans"'))
+                self.assertEqual(shown["ariaLabel"], table["accessibleName"][self.spoken])
+                self.assertEqual(shown["ariaDescription"], table["accessibleDescription"][self.spoken])
+        form = self.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];")
+        left, top, width, height, inner_width, inner_height = form
+        self.assertEqual((width, height), (self.window["width"], self.window["height"]))
+        self.assertEqual((width, height), (792, 580))
+        self.assertLessEqual(abs(left - (inner_width - width) / 2), 1)
+        self.assertLessEqual(abs(top - (inner_height - height) / 2), 1)
+        self.assertEqual(self.driver.title, self.window["caption"])
+        self.assertEqual(self.driver.title, "Калькулятор для зеблонки")
+
+    def test_the_font_covers_every_caption(self):
+        self.assertTrue(self.js("return document.fonts.check('11px \"combcalc DejaVu Sans\"', arguments[0])",
+                                "".join(c["text"] for c in self.window["controls"])))
+        loaded = self.js("return [...document.fonts].filter(f => f.status === 'loaded').map(f => f.family)")
+        self.assertIn("combcalc DejaVu Sans", loaded)
+
+    def test_same_texts_and_label_sizes_as_the_desktop_window(self):
+        self.check_against_the_desktop_window()
+
+    def test_later_controls_lie_in_front(self):
+        on_top = """const f = document.getElementById('Form1').getBoundingClientRect();
+                    return document.elementFromPoint(f.left + arguments[0], f.top + arguments[1]).id;"""
+        for block in self.window["blocks"]:
+            if not block["kBox"]:
+                continue
+            n_box = next(c for c in self.window["controls"] if c["name"] == block["nBox"])
+            with self.subTest(block["button"]):
+                # The n box covers the bottom 4 pixels of the k box.
+                self.assertEqual(self.js(on_top, n_box["left"] + 80, n_box["top"] + 2), block["nBox"])
+        # The bar label is drawn over the top of its letter; the label of the
+        # top block is clipped by the client area.
+        self.assertEqual(self.js(on_top, 50, 250), "Label14")
+        self.assertEqual(self.js(on_top, 50, 24 + 20), "Label1")
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Form1')).overflow"), "hidden")
+
+
+class KeyboardTest(Page):
+    def test_first_focus_is_the_k_box_of_the_a_block_with_its_text_selected(self):
+        self.assertEqual(self.active(), "Edit4")
+        self.assertEqual(self.selection("Edit4"), [0, 1, 1])
+
+    def test_tab_and_shift_tab_follow_the_keyboard_order_and_wrap(self):
+        stops = [s["control"] for s in self.window["keyboardOrder"] if s["tabStop"]]
+        self.assertEqual(len(stops), 55)
+        self.assertEqual(stops[:5], ["Edit4", "Edit5", "Edit6", "Button2", "Edit1"])
+        visited = []
+        for _ in range(len(stops)):
+            self.keys(Keys.TAB)
+            visited.append(self.active())
+            if visited[-1].startswith("Edit"):
+                value = self.value(visited[-1])
+                self.assertEqual(self.selection(visited[-1]), [0, len(value), len(value)], visited[-1])
+        self.assertEqual(visited, stops[1:] + stops[:1])
+        backwards = []
+        for _ in range(len(stops)):
+            ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+            backwards.append(self.active())
+        self.assertEqual(backwards, list(reversed(stops)))
+
+    def test_arrows_on_buttons_and_panels_walk_the_whole_order(self):
+        order = [s["control"] for s in self.window["keyboardOrder"]]
+        self.focus_by_tab("Button14")
+        walked = []
+        for _ in range(6):
+            self.keys(Keys.ARROW_RIGHT if len(walked) % 2 else Keys.ARROW_DOWN)
+            walked.append(self.active())
+        self.assertEqual(walked, order[order.index("Button14") + 1:] + order[:1])
+        self.assertEqual(self.selection("Edit4"), [0, 1, 1])
+        # A box keeps its own arrow keys.
+        self.focus_by_tab("Button2")
+        self.keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.active(), "Edit1")
+        self.assertEqual(self.selection("Edit1"), [0, 1, 1])
+        self.keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.active(), "Edit1")
+        self.assertEqual(self.selection("Edit1")[:2], [1, 1])
+        self.focus_by_tab("Button2")
+        self.keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.active(), "Edit6")
+        self.focus_by_tab("Edit4")
+        self.js("document.getElementById('Panel1').focus()")
+        self.keys(Keys.ARROW_UP)
+        self.assertEqual(self.active(), "Button14")
+        # Tab from a panel goes to the next tab stop, wrapping.
+        self.js("document.getElementById('Panel3').focus()")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "Edit4")
+
+    def test_enter_and_space_press_a_button_and_enter_in_a_box_presses_nothing(self):
+        block = self.block_of("Arrangements")
+        self.type_into(block["nBox"], "5")
+        self.type_into(block["kBox"], "2")  # wraps round to the k box
+        self.keys(Keys.ENTER)
+        time.sleep(0.3)
+        self.assertEqual(self.browser.answers(), 0)
+        self.assertEqual(self.value(block["resultBox"]), "1")
+        self.assertEqual(self.press(block["button"], Keys.ENTER)["ok"], True)
+        self.assertEqual(self.value(block["resultBox"]), "20")
+        self.type_into(block["nBox"], "6")
+        self.assertEqual(self.press(block["button"], Keys.SPACE)["ok"], True)
+        self.assertEqual(self.value(block["resultBox"]), "30")
+        self.assertEqual(self.active(), block["button"])
+        # Esc presses nothing.
+        self.keys(Keys.ESCAPE)
+        time.sleep(0.2)
+        self.assertEqual(self.browser.answers(), 2)
+
+    def test_a_click_into_a_box_places_the_caret_without_selecting(self):
+        box = self.driver.find_element(By.ID, "Edit1")
+        ActionChains(self.driver).move_to_element_with_offset(box, 60, 0).click().perform()
+        self.assertEqual(self.active(), "Edit1")
+        start, end, _ = self.selection("Edit1")
+        self.assertEqual(start, end)
+        # A click on a label or a panel leaves the focus where it was.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Panel2")).click().perform()
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Label20")).click().perform()
+        self.assertEqual(self.active(), "Edit1")
+
+    def test_result_boxes_are_read_only_but_selectable(self):
+        self.focus_by_tab("Edit6")
+        self.keys("123")
+        self.assertEqual(self.value("Edit6"), "1")
+        self.assertEqual(self.selection("Edit6"), [0, 1, 1])
+
+
+class ComputationTest(Page):
+    def test_one_computation_in_every_block_typed_with_the_keyboard(self):
+        self.assertEqual({b["routine"] for b in self.window["blocks"]}, set(COMPUTATIONS))
+        initial = {c["name"]: c["text"] for c in self.window["controls"] if c["kind"] == "box"}
+        for block in self.window["blocks"]:
+            n_text, k_text, expected = COMPUTATIONS[block["routine"]]
+            with self.subTest(block["routine"]):
+                self.assertEqual(self.value(block["resultBox"]), block["initialResult"])
+                self.assertEqual(initial[block["resultBox"]], block["initialResult"])
+                if block["kBox"]:
+                    self.type_into(block["kBox"], k_text)
+                self.type_into(block["nBox"], n_text)
+                answer = self.press(block["button"])
+                self.assertTrue(answer["ok"])
+                self.assertEqual(self.value(block["resultBox"]), expected)
+                self.assertEqual(self.active(), block["button"])
+        self.assertEqual(self.js("return document.querySelectorAll('dialog[open]').length"), 0)
+
+    def test_a_press_before_any_typing_writes_the_initial_text(self):
+        for block in self.window["blocks"]:
+            with self.subTest(block["routine"]):
+                before = self.browser.answers()
+                self.js("document.getElementById(arguments[0]).click()", block["button"])
+                self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+                self.assertEqual(self.value(block["resultBox"]), block["initialResult"])
+
+    def test_negative_arguments_are_computed(self):
+        block = self.block_of("Combinations")
+        self.type_into(block["kBox"], "-5")
+        self.type_into(block["nBox"], "-3")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "0.5")
+
+
+class ErrorRoadTest(Page):
+    def test_the_k_text_is_converted_first_and_the_boxes_keep_their_texts(self):
+        block = self.block_of("Combinations")
+        self.type_into(block["kBox"], "abc")
+        self.type_into(block["nBox"], "xyz")
+        answer = self.press(block["button"])
+        self.assertFalse(answer["ok"])
+        box = self.error_box()
+        self.assertEqual(box["text"], "'abc' is not a valid integer value.")
+        self.assertTrue(box["open"] and box["modal"] and box["focused"])
+        self.assertEqual(box["role"], "alertdialog")
+        self.assertEqual(box["title"], "combcalc")
+        self.assertEqual(box["labelledBy"], "ErrorBoxTitle")
+        self.assertEqual(box["buttons"], ["OK"])
+        self.assertGreater(box["icon"], 0, "the stop icon is shown")
+        # Modal: Tab stays in the box, and the window takes no click.
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "ErrorBoxOK")
+        self.assertEqual(self.js("""const r = document.getElementById('Button1').getBoundingClientRect();
+                                    const at = document.elementFromPoint(r.left + 5, r.top + 5);
+                                    return at === null || !document.getElementById('Form1').contains(at)
+                                           || document.getElementById('ErrorBox').open;"""), True)
+        self.keys(Keys.ENTER)
+        self.assertFalse(self.error_box()["open"])
+        self.assertEqual(self.active(), block["button"])
+        self.assertEqual([self.value(block["kBox"]), self.value(block["nBox"]), self.value(block["resultBox"])],
+                         ["abc", "xyz", "1"])
+        # Corrected input computes normally afterwards.
+        self.type_into(block["kBox"], "2")
+        self.type_into(block["nBox"], "5")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "10")
+
+    def test_arithmetic_faults_and_an_empty_box(self):
+        cases = [
+            ("overflow", "Combinations", "1755", "1", "Floating point overflow."),
+            ("stack overflow", "PartitionsAtMost", "29000", "2", "Stack overflow."),
+            ("empty n box", "Derangements", "", None, "'' is not a valid integer value."),
+        ]
+        for name, routine, n_text, k_text, message in cases:
+            with self.subTest(name):
+                block = self.block_of(routine)
+                before = self.value(block["resultBox"])
+                if k_text is not None:
+                    self.type_into(block["kBox"], k_text)
+                self.type_into(block["nBox"], n_text)
+                self.assertFalse(self.press(block["button"], Keys.SPACE)["ok"])
+                self.assertEqual(self.error_box()["text"], message)
+                self.keys(Keys.ESCAPE)
+                self.assertFalse(self.error_box()["open"])
+                self.assertEqual(self.active(), block["button"])
+                self.assertEqual(self.value(block["resultBox"]), before)
+
+    def test_texts_cross_to_the_module_as_the_desktop_window_hands_them_over(self):
+        # (name, k text as a JavaScript expression, message or None for a result)
+        cases = [
+            # Qt's UTF-8 turns a surrogate without its partner into "?".
+            ("lone surrogate", "String.fromCharCode(0xd800) + '1'", "'?1' is not a valid integer value."),
+            ("astral character", "'\\u{1d7d9}'", "'\U0001d7d9' is not a valid integer value."),
+            ("no-break space", "'\\u00a01'", "'\u00a01' is not a valid integer value."),
+            ("NUL", "'1\\u00002'", "'1\u00002' is not a valid integer value."),
+            ("leading spaces and hexadecimal", "'  +$02'", None),
+        ]
+        block = self.block_of("Arrangements")
+        for name, k_text, message in cases:
+            with self.subTest(name):
+                self.js(f"document.getElementById(arguments[0]).value = {k_text};"
+                        "document.getElementById(arguments[1]).value = '5';", block["kBox"], block["nBox"])
+                answer = self.press(block["button"])
+                if message is None:
+                    self.assertTrue(answer["ok"])
+                    self.assertEqual(self.value(block["resultBox"]), "20")
+                else:
+                    self.assertEqual(self.error_box()["text"], message)
+                    self.keys(Keys.ENTER)
+
+    def test_markup_typed_into_a_box_shows_character_for_character(self):
+        block = self.block_of("Arrangements")
+        markup = "<img src=x onerror=\"document.title='x'\"><b>&amp;</b>"
+        self.type_into(block["kBox"], markup)
+        self.press(block["button"])
+        box = self.error_box()
+        self.assertEqual(box["text"], f"'{markup}' is not a valid integer value.")
+        self.assertEqual(box["textElements"], 0)
+        self.assertEqual(self.driver.title, self.window["caption"])
+        self.keys(Keys.ENTER)
+        # Pressed with the mouse, the button has the focus back too.
+        before = self.browser.answers()
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, block["button"])).click().perform()
+        self.assertFalse(self.browser.wait_for_answer(before)["ok"])
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "ErrorBoxOK")).click().perform()
+        self.assertFalse(self.error_box()["open"])
+        self.assertEqual(self.active(), block["button"])
+        self.assertEqual(self.value(block["kBox"]), markup)
+
+    def test_a_very_long_message_keeps_both_ends(self):
+        block = self.block_of("Arrangements")
+        text = "7" * 3000
+        self.js("document.getElementById(arguments[0]).value = arguments[1]", block["kBox"], text)
+        self.press(block["button"])
+        shown = self.error_box()["text"]
+        message = f"'{text}' is not a valid integer value."
+        self.assertEqual(shown, message[:400] + "\n\u2026\n" + message[-400:])
+        self.keys(Keys.ENTER)
+
+
+class BusyTest(Page):
+    def test_wait_cursor_and_no_input_while_a_computation_runs(self):
+        block = self.block_of("PartitionsAtMost")
+        # The longest click takes a few tenths of a second here; the keys must
+        # arrive while it runs, so a click that ended first is tried again on
+        # a fresh page.
+        for attempt in range(3):
+            if attempt > 0:
+                self.browser.open(self.site.url())
+            self.type_into(block["kBox"], "28999")
+            self.type_into(block["nBox"], "28999")
+            self.focus_by_tab(block["button"])
+            self.js("window.frames_ = 0; (function frame() { window.frames_++; requestAnimationFrame(frame); })();")
+            before = self.browser.answers()
+            # The press and a look at the page in one task of the page's
+            # thread: the worker cannot have answered yet.
+            state = self.js("""
+                const frames = window.frames_;
+                document.getElementById(arguments[0]).click();
+                return {busy: document.documentElement.classList.contains('busy'),
+                        cursor: getComputedStyle(document.getElementById('Edit1')).cursor,
+                        cover: !document.getElementById('Busy').hidden,
+                        ariaBusy: document.getElementById('Form1').getAttribute('aria-busy'), frames};""",
+                            block["button"])
+            frames = state.pop("frames")
+            self.assertEqual(state, {"busy": True, "cursor": "wait", "cover": True, "ariaBusy": "true"})
+            # Keys and a click while it runs are dropped, not queued.
+            ActionChains(self.driver).send_keys(Keys.TAB, "9", Keys.ENTER).move_to_element(
+                self.driver.find_element(By.ID, "Button1")).click().perform()
+            busy, frames_now = self.js("return [document.documentElement.classList.contains('busy'), window.frames_]")
+            answer = self.browser.wait_for_answer(before, timeout=60)
+            if busy:
+                break
+        else:
+            self.fail("every click ended before the keys were sent")
+        self.assertGreater(frames_now, frames, "the page stopped painting")
+        self.assertTrue(answer["ok"])
+        time.sleep(0.2)
+        self.assertEqual(self.browser.answers(), before + 1)
+        self.assertEqual(self.value(block["resultBox"]), "2.52015855413329E184")
+        self.assertEqual(self.active(), block["button"])
+        self.assertEqual(self.value("Edit3"), "1")
+        self.assertEqual(self.js("""return [document.documentElement.classList.contains('busy'),
+                                            getComputedStyle(document.getElementById('Edit1')).cursor,
+                                            document.getElementById('Busy').hidden]"""), [False, "text", True])
+
+
+class OfflineTest(Page):
+    def test_the_loaded_page_computes_without_its_server(self):
+        self.site.close()
+        block = self.block_of("Stirling2")
+        self.type_into(block["kBox"], "3")
+        self.type_into(block["nBox"], "6")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "90")
+
+
+class SafetyTest(Page):
+    def test_the_page_loads_only_its_own_files_and_runs_no_eval(self):
+        policy = self.js("return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+        directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
+        self.assertEqual(directives["default-src"], ["'none'"])
+        for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src"):
+            self.assertIn("'self'", directives[directive])
+            self.assertFalse({"'unsafe-eval'", "'unsafe-inline'", "*", "data:", "blob:"} & set(directives[directive]))
+        self.assertEqual(self.js("return document.querySelectorAll('script:not([src])').length"), 0)
+        # Everything the page and its worker asked for is a file of the site.
+        files = set(os.listdir(OPTIONS.site))
+        for path, status in self.site.requests:
+            with self.subTest(path):
+                self.assertEqual(status, 200)
+                self.assertIn(path.lstrip("/").split("?")[0] or "index.html", files)
+        requested = {p.lstrip("/") for p, _ in self.site.requests}
+        self.assertTrue({"index.html", "combcalc.js", "combcalc.wasm", "worker.js", "dejavu-sans.woff"} <= requested)
+        origin = self.site.origin
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                url = message["params"]["request"]["url"]
+                # Chromium's own start pages (chrome://) are no requests of the page.
+                if url.split(":")[0] in ("http", "https", "ws", "wss", "ftp"):
+                    self.assertTrue(url.startswith(origin + "/"), url)
+        # Nothing went wrong on the way.
+        severe = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(severe, [])
+        # The policy holds in the page: code from a string, an inline script
+        # and a file from elsewhere are all refused.
+        self.js("""window.violations = [];
+                   document.addEventListener('securitypolicyviolation',
+                                             e => violations.push(e.violatedDirective));
+                   setTimeout('window.fromString = 1', 0);
+                   const script = document.createElement('script');
+                   script.textContent = 'window.inline = 1';
+                   document.body.append(script);
+                   const image = document.createElement('img');
+                   image.src = 'http://198.51.100.1/x.png';
+                   document.body.append(image);""")
+        time.sleep(0.3)
+        self.assertEqual(self.js("return [window.fromString, window.inline]"), [None, None])
+        self.assertEqual(sorted(self.js("return window.violations")), ["img-src", "script-src", "script-src-elem"])
+        # Neither the page's scripts nor emscripten's glue make code from text.
+        for name in sorted(f for f in os.listdir(OPTIONS.site) if f.endswith(".js")):
+            with open(os.path.join(OPTIONS.site, name), encoding="utf-8") as script:
+                source = script.read()
+            for construct in ("eval(", "new Function", "Function(", "setTimeout(\"", "innerHTML", "outerHTML",
+                              "insertAdjacentHTML", "document.write"):
+                self.assertNotIn(construct, source, name)
+
+
+class ModuleTest(Page):
+    """The module the page ships, in the browser's own engine, against the
+    native combcalc-cli on random batch lines."""
+
+    LINES = 10000
+
+    def test_the_worker_gives_the_texts_of_the_native_combcalc_cli(self):
+        if not OPTIONS.native_cli:
+            self.skipTest("no --native-cli")
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        lines = subprocess.run(["/usr/bin/python3", os.path.join(root, "tools", "random-batch-lines.py"),
+                                str(self.LINES), "20261224"],
+                               check=True, capture_output=True, text=True).stdout
+        native = subprocess.run([OPTIONS.native_cli, "--batch"], input=lines, capture_output=True, text=True,
+                                env={**os.environ, "LC_ALL": "C"}).stdout.splitlines()
+        clicks, expected = [], []
+        for line, answer in zip(lines.splitlines(), native):
+            if answer.startswith("usage: "):
+                continue  # the page has no such line: every block has its routine and boxes
+            fields = line.split("\t")
+            clicks.append({"routine": fields[0], "nText": fields[1], "kText": fields[2] if len(fields) > 2 else ""})
+            expected.append(answer)
+        answers = self.driver.execute_async_script("""
+            const [clicks, done] = arguments;
+            const worker = new Worker('worker.js');
+            const answers = [];
+            worker.onmessage = event => {
+              if (event.data.type !== 'answer') return;
+              answers.push((event.data.ok ? '' : 'error: ') + event.data.text);
+              if (answers.length === clicks.length) { worker.terminate(); done(answers); }
+            };
+            worker.postMessage({type: 'start', separator: '.'});
+            clicks.forEach((click, id) => worker.postMessage({type: 'click', id, ...click}));""", clicks)
+        self.assertGreater(len(clicks), self.LINES * 0.9)
+        differences = [(c, e, a) for c, e, a in zip(clicks, expected, answers) if e != a]
+        self.assertEqual(differences[:5], [])
+        self.assertEqual(len(answers), len(expected))
+
+
+class RussianTest(Page):
+    language = "ru-RU"
+    spoken = "ru"
+
+    def test_russian_texts_for_a_russian_browser(self):
+        self.check_against_the_desktop_window()
+
+
+class SeparatorTest(Page):
+    # The window speaks no German: its own language, Russian, is spoken.
+    language = "de-DE"
+    spoken = "ru"
+
+    def test_a_language_the_window_does_not_speak_gives_russian_texts(self):
+        self.check_against_the_desktop_window()
+
+    def test_the_decimal_separator_comes_from_the_browsers_language(self):
+        self.assertEqual(self.js("return navigator.language"), "de-DE")
+        block = self.block_of("Combinations")
+        self.type_into(block["kBox"], "5")
+        self.type_into(block["nBox"], "2")
+        self.press(block["button"])
+        self.assertEqual(self.value(block["resultBox"]), "0,0166666666666667")
+        # Texts without a separator do not change, and input never takes one.
+        self.type_into(block["kBox"], "1,5")
+        self.press(block["button"])
+        self.assertEqual(self.error_box()["text"], "'1,5' is not a valid integer value.")
+        self.keys(Keys.ENTER)
+        self.type_into(block["kBox"], "2")
+        self.press(block["button"])
+        self.assertEqual(self.value(block["resultBox"]), "1")
+
+
+class ScreenshotTest(Page):
+    def test_screenshot(self):
+        if not OPTIONS.screenshot:
+            self.skipTest("no --screenshot")
+        self.driver.set_window_size(900, 680)
+        width, height = self.js("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(900 + (900 - width), 680 + (680 - height))
+        self.browser.open(self.site.url())
+        block = self.block_of("Combinations")
+        self.type_into(block["kBox"], "2")
+        self.type_into(block["nBox"], "5")
+        self.press(block["button"])
+        self.focus_by_tab("Edit4")
+        self.assertTrue(self.driver.save_screenshot(OPTIONS.screenshot))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", required=True, help="the built folder (build-web)")
+    parser.add_argument("--desktop-controls", action="append", default=[], metavar="LANGUAGE=FILE",
+                        help="output of window_controls_dump for the accessible language (en, ru)")
+    parser.add_argument("--native-cli", help="the native combcalc-cli, to compare the worker's texts with")
+    parser.add_argument("--screenshot", help="where to write the page's picture")
+    options, rest = parser.parse_known_args()
+    OPTIONS.__dict__.update(vars(options))
+    OPTIONS.desktop_controls = dict(item.split("=", 1) for item in options.desktop_controls)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Figures of the web edition in headless Chromium, served from the built
+folder on 127.0.0.1: how soon the page is ready, how long a typical click
+and the slowest known click of every block take (from the press to the
+written result or the open error box, as the page times it), and the size
+of the folder. Prints a table; asserts nothing about time.
+
+  /usr/bin/python3 web/tests/measure.py --site build-web [--clicks 20] [--json FILE]
+"""
+import argparse
+import json
+import os
+import random
+import statistics
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Site  # noqa: E402
+
+MAX = 2147483647
+MIN = -2147483648
+
+# The slowest arguments known for each routine (bench/), as (n, k); k is
+# None for the block of n alone.
+SLOWEST = {
+    "IntPower": [(-1, MAX), (2, MAX)],
+    "Arrangements": [(-1, MIN), (MAX, MAX), (1754, 1754)],
+    "Combinations": [(0, MAX), (1754, 877), (MAX, 3)],
+    "CombinationsRep": [(1755 - MAX, MAX), (MIN, MIN), (878, 877)],
+    "Rencontres": [(-1, MIN), (1754, 1734)],
+    "Derangements": [(20, None), (MAX, None)],
+    "DistinctIntoDistinct": [(MAX, -1), (MAX, 3)],
+    "Surjections": [(5, 1754), (MAX, 1754), (MAX, MAX)],
+    "IdenticalIntoDistinct": [(1755 - MAX, MAX), (0, MIN)],
+    "IdenticalOntoDistinct": [(1755, MAX), (0, MIN)],
+    "DistinctIntoIdentical": [(-75, 1754), (0, 1754), (1, 1754), (5, 1754), (6, 1448), (7, 511), (8, 234),
+                              (8, 500), (64, 1754), (MAX, 1754), (1, MAX)],
+    "Stirling2": [(5, 1754), (MAX, 1754)],
+    "PartitionsAtMost": [(28999, 28999), (28999, MAX), (28999, 14499), (28999, 2), (120, 120)],
+    "PartitionsExactly": [(28999, 9666), (57998, 28999), (MAX, MAX - 28999)],
+}
+
+CLICK_SCRIPT = """
+const [kBox, nBox, button, kText, nText] = arguments;
+if (kBox) document.getElementById(kBox).value = kText;
+document.getElementById(nBox).value = nText;
+document.getElementById(button).click();
+"""
+
+
+def click(browser, block, n, k):
+    """One press of the block's OK button; returns (milliseconds, ok)."""
+    before = browser.answers()
+    browser.driver.execute_script(CLICK_SCRIPT, block["kBox"], block["nBox"], block["button"],
+                                  "" if k is None else str(k), str(n))
+    answer = browser.wait_for_answer(before, timeout=120)
+    if not answer["ok"]:
+        browser.driver.execute_script("document.getElementById('ErrorBox').close()")
+    return answer["milliseconds"], answer["ok"]
+
+
+def ready_times(site, loads):
+    """Milliseconds from the start of navigation to the page's ready mark:
+    the first load in a fresh profile, then reloads without the cache."""
+    times = []
+    browser = Browser()
+    try:
+        browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        for _ in range(loads):
+            browser.open(site.url())
+            times.append(browser.driver.execute_script(
+                "return performance.getEntriesByName('combcalc:ready')[0].startTime"))
+    finally:
+        browser.quit()
+    return times
+
+
+def folder_size(folder):
+    files = {name: os.path.getsize(os.path.join(folder, name)) for name in sorted(os.listdir(folder))}
+    return sum(files.values()), files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--clicks", type=int, default=20, help="typical clicks per block")
+    parser.add_argument("--loads", type=int, default=5)
+    parser.add_argument("--json", help="also write the figures here")
+    options = parser.parse_args()
+
+    site = Site(options.site)
+    figures = {}
+    try:
+        figures["ready_ms"] = ready_times(site, options.loads)
+        browser = Browser()
+        try:
+            browser.open(site.url())
+            blocks = browser.driver.execute_script("return self.COMBCALC_WINDOW.blocks")
+            rng = random.Random(20261224)
+            # The module's first calls warm the engine's code.
+            click(browser, blocks[0], 5, 2)
+            typical = []
+            for block in blocks:
+                for _ in range(options.clicks):
+                    n, k = rng.randint(0, 99), rng.randint(0, 99)
+                    typical.append(click(browser, block, n, None if not block["kBox"] else k)[0])
+            figures["typical_click_ms"] = typical
+            slowest = {}
+            for block in blocks:
+                worst = None
+                for n, k in SLOWEST[block["routine"]]:
+                    milliseconds, ok = click(browser, block, n, k)
+                    if worst is None or milliseconds > worst[0]:
+                        worst = (milliseconds, n, k, ok)
+                slowest[block["button"]] = {"routine": block["routine"], "ms": worst[0], "n": worst[1],
+                                            "k": worst[2], "ok": worst[3]}
+            figures["slowest_click"] = slowest
+        finally:
+            browser.quit()
+    finally:
+        site.close()
+    total, files = folder_size(options.site)
+    figures["folder_bytes"] = total
+    figures["files"] = files
+
+    ready = figures["ready_ms"]
+    typical = sorted(figures["typical_click_ms"])
+    print(f"page ready: first load {ready[0]:.0f} ms, reloads without cache "
+          f"{', '.join(f'{t:.0f}' for t in ready[1:])} ms (largest {max(ready):.0f} ms)")
+    print(f"typical click (n, k < 100), {len(typical)} clicks: median {statistics.median(typical):.1f} ms, "
+          f"95th percentile {typical[int(0.95 * (len(typical) - 1))]:.1f} ms, largest {typical[-1]:.1f} ms")
+    print("slowest known click of every block:")
+    for button, worst in figures["slowest_click"].items():
+        k = "" if worst["k"] is None else f", k = {worst['k']}"
+        outcome = "result" if worst["ok"] else "error box"
+        print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {outcome})")
+    print(f"build folder: {total} bytes ({total / 1048576:.2f} MiB) in {len(files)} files: "
+          + ", ".join(f"{name} {size}" for name, size in files.items()))
+    if options.json:
+        with open(options.json, "w", encoding="utf-8") as out:
+            json.dump(figures, out, indent=1)
+
+
+if __name__ == "__main__":
+    main()

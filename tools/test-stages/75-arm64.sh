@@ -31,7 +31,12 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -c "$deb" | grep -q "usr/bin/combcalc$" || fail "the package holds no usr/bin/combcalc"
-file <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/combcalc-cli) | grep -q "ARM aarch64" ||
-  fail "the packaged combcalc-cli is not an arm64 program"
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+for program in combcalc combcalc-cli; do
+  [[ -f "$unpacked/usr/bin/$program" ]] || fail "the package holds no usr/bin/$program"
+  file "$unpacked/usr/bin/$program" | grep -q "ARM aarch64" ||
+    fail "the packaged $program is not an arm64 program"
+done
 echo "75-arm64: $(basename "$deb"), Depends: $depends"

@@ -6,8 +6,12 @@ set -euo pipefail
 export ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export JOBS="$(nproc)"
 "$ROOT/tools/install-deps.sh" run test
+timings=""
 for stage in "$ROOT"/tools/test-stages/*.sh; do
   echo "=== $(basename "$stage")"
+  started=$SECONDS
   bash "$stage"
+  timings+="$(printf '%-24s %5d s' "$(basename "$stage")" $((SECONDS - started)))"$'\n'
 done
+printf '=== stage times (%s cores)\n%s' "$JOBS" "$timings"
 echo "=== all test stages passed"

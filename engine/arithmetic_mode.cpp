@@ -32,7 +32,6 @@ std::uint16_t CurrentControlWord() {
 // that faults raises at once, so there is nothing to load or clear.
 void ResetFloatingPointUnit() {}
 void EnterArithmeticMode() {}
-std::uint16_t CurrentControlWord() { return kLoadedControlWord | kReservedBitReadsAsOne; }
 #endif
 
 void RaiseOverflow() {

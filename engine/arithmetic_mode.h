@@ -21,7 +21,6 @@ inline constexpr std::uint16_t kDefaultControlWord = 0x1332;
 // kDefaultControlWord with the invalid (bit 0), zero-divide (bit 2) and
 // overflow (bit 3) masks set: what is actually loaded into the unit.
 inline constexpr std::uint16_t kLoadedControlWord = kDefaultControlWord | 0x000D;
-inline constexpr std::uint16_t kReservedBitReadsAsOne = 0x0040;
 
 // Resets the unit (flags cleared, register stack emptied) and loads the mode.
 // Called once at start-up and again before every fault is raised.
@@ -31,9 +30,10 @@ void ResetFloatingPointUnit();
 // so that a computation starts on a clean unit whatever ran before it.
 void EnterArithmeticMode();
 
-// The control word the x87 unit holds now (reserved bit 6 reads as 1); on
-// the software type, the word it behaves as.
+#if COMBCALC_X87_EXTENDED
+// The control word the x87 unit holds now (reserved bit 6 reads as 1).
 std::uint16_t CurrentControlWord();
+#endif
 
 // Fault checks for one real step. Each returns its argument when it is
 // finite and otherwise resets the unit and raises the fault.

@@ -34,7 +34,6 @@ inline bool IsInfinite(ExtendedReal x) { return std::isinf(x); }
 inline bool IsFinite(ExtendedReal x) { return std::isfinite(x); }
 inline ExtendedReal Abs(ExtendedReal x) { return std::fabs(x); }
 inline ExtendedReal NextTowardZero(ExtendedReal x) { return std::nextafter(x, 0.0L); }
-inline ExtendedReal ScaleByPowerOfTwo(ExtendedReal x, int exponent) { return std::ldexp(x, exponent); }
 // Round to nearest, ties to even, in the arithmetic mode's rounding.
 inline ExtendedReal RoundToInteger(ExtendedReal x) { return std::nearbyint(x); }
 inline std::uint64_t TruncateToUint64(ExtendedReal x) { return static_cast<std::uint64_t>(x); }

@@ -270,15 +270,4 @@ bool DivideByOwnRunsOnVectorUnit(ExtendedReal* values, std::size_t count) {
 
 }  // namespace combcalc
 
-#else
-
-namespace combcalc {
-
-// Without the x87 unit the rows are divided by the software type itself,
-// whose divisions by small integers take the same reciprocal path.
-bool DivideEachOnVectorUnit(ExtendedReal*, std::size_t, InputInteger) { return false; }
-bool DivideByOwnRunsOnVectorUnit(ExtendedReal*, std::size_t) { return false; }
-
-}  // namespace combcalc
-
-#endif
+#endif  // COMBCALC_X87_EXTENDED

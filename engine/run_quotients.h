@@ -1,11 +1,14 @@
 // Long runs of divisions of extended reals by 2, 3, 4, ... with the x87
 // unit's rounding reproduced on the vector unit, for the binomial rows of
-// the distributions.
+// the distributions. Only beside the x87 unit: the software extended type
+// divides its rows itself (DivideByOwnRuns).
 #pragma once
 
 #include <cstddef>
 
 #include "engine/numeric_types.h"
+
+#if COMBCALC_X87_EXTENDED
 
 namespace combcalc {
 
@@ -33,3 +36,5 @@ bool DivideByOwnRunsOnVectorUnit(ExtendedReal* values, std::size_t count);
 bool DivideEachOnVectorUnit(ExtendedReal* values, std::size_t count, InputInteger j);
 
 }  // namespace combcalc
+
+#endif  // COMBCALC_X87_EXTENDED

@@ -53,8 +53,8 @@ ExtendedReal ScaleByPowerOfTen(ExtendedReal magnitude, int power) {
 // The 18 raw digits of |v| as an integer in [10^17, 10^18), and the decimal
 // exponent E with |v| ~ 0.d * 10^E.
 std::uint64_t RawDigits(ExtendedReal magnitude, int binaryExponent, int& exponent) {
-  const ExtendedReal kTenPow17 = 1e17L;
-  const ExtendedReal kTenPow18 = 1e18L;
+  constexpr ExtendedReal kTenPow17 = 100'000'000'000'000'000LL;
+  constexpr ExtendedReal kTenPow18 = 1'000'000'000'000'000'000LL;
   // floor(e * log10(2)) + 1 with log10(2) ~ 19728 / 65536; >> floors
   // negative products too.
   exponent = ((binaryExponent * 19728) >> 16) + 1;

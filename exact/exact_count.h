@@ -1,0 +1,48 @@
+// The exact counts behind the fourteen routines: the number that each
+// routine's name counts, as an arbitrary-precision integer (GNU GMP), with
+// the usual counting conventions (the empty map, set partition, partition
+// and composition each count once; an impossible count is 0). No toolkit,
+// no exceptions for bad arguments: a negative argument has no count.
+//
+// Each routine has a limit, a formula of n and k given in exact_limits.h;
+// within it the count is always computed, beyond it it is not, and the
+// answer tells roughly how many digits the count has where that is cheap.
+// The limits depend on n and k alone, so every machine gives the same answer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace combcalc {
+
+struct ExactCount {
+  enum class Kind {
+    kValue,             // digits holds the count
+    kNegativeArgument,  // n or k is negative: nothing is counted
+    kNotComputed,       // beyond the routine's limit
+  };
+  Kind kind = Kind::kValue;
+  // kValue: the count in decimal, no sign, no leading zeros ("0" for zero).
+  std::string digits;
+  // kNotComputed: the count's number of decimal digits, about (within a
+  // few), where that is cheap to know.
+  std::optional<std::uint64_t> approximateDigits;
+};
+
+// The exact count of the routine of this name (a name of the routine table,
+// "Combinations"); Derangements ignores k. ExactCountOf("Combinations", 5, 2)
+// gives {kValue, "10"}; ExactCountOf("Arrangements", 3, 5) gives {kValue, "0"}.
+// An unknown name raises std::invalid_argument: that is a caller's fault.
+ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k);
+
+// Whether ExactCountOf would compute the count (not kNotComputed); cheap.
+bool ExactCountWithinLimit(std::string_view routine, std::int64_t n, std::int64_t k);
+
+// Whether computing the count may take long enough (tens of milliseconds
+// or more on one core) that a window should not wait for it on its event
+// loop; cheap and deterministic.
+bool ExactCountIsSlow(std::string_view routine, std::int64_t n, std::int64_t k);
+
+}  // namespace combcalc

@@ -2,30 +2,34 @@
 // accessible names and descriptions. Their source texts are Russian, the
 // window's own language; other languages come from Qt translation files
 // (window/translations) built into the program. The visible captions are
-// never translated.
+// never translated. Qt's own texts (the boxes' context menu) follow the
+// same choice, from the translations that Qt installs beside itself.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include "window/accessible_language_rule.h"
+
 namespace combcalc {
 
-// The source language of the accessible texts.
-inline constexpr char kAccessibleSourceLanguage[] = "ru";
+// The source language of the accessible texts ("ru").
+QString AccessibleSourceLanguage();
 
 // The languages with a translation built in, besides the source ("en").
 QStringList TranslatedAccessibleLanguages();
 
 // The language to speak for the user's UI languages, most wanted first (as
-// QLocale::uiLanguages gives them): the first whose primary subtag is the
-// source language or a translated one; the source language when none is.
-// {"de-DE", "en-US"} -> "en"; {"ru", "en"} -> "ru"; {"C"} -> "ru".
+// QLocale::uiLanguages gives them), by kAccessibleLanguageRule; translated
+// lists the languages the window speaks besides the source.
+// {"de-DE", "en-US"} -> "en"; {"de-DE", "fr-FR"} -> "en"; {"ru", "en"} -> "ru";
+// {"C"} -> "ru".
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated);
 
 // Chooses the language for uiLanguages and makes the application translate
-// into it, replacing an earlier choice. Qt posts every window a
-// LanguageChange event, which the windows' widgets get once the event loop
-// runs. Returns the language chosen.
+// both its accessible texts and Qt's own texts into it, replacing an earlier
+// choice. Qt posts every window a LanguageChange event, which the windows'
+// widgets get once the event loop runs. Returns the language chosen.
 QString InstallAccessibleLanguage(const QStringList& uiLanguages);
 
 }  // namespace combcalc

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "window/error_display.h"
+#include "window/result_announcement.h"
 #include "window/text/block_road.h"
 
 namespace combcalc {
@@ -42,6 +43,7 @@ void CalculatorBlock::Click() {
     const QString text = QString::fromStdString(ComputeResultText(routine_, kText, nText));
     resultBox_->setText(text);
     resultBox_->setCursorPosition(0);
+    AnnounceResult(resultBox_);
   });
 }
 

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTranslator>
+#include <string>
+#include <vector>
+
+#include "window/accessible_language_rule.h"
 
 namespace combcalc {
 
@@ -12,9 +16,16 @@ constexpr char kTranslationDirectory[] = ":/i18n";
 constexpr char kTranslationPrefix[] = "combcalc_";
 constexpr char kTranslatorName[] = "AccessibleTextTranslator";
 
-// "en-Latn-US", "en_US" and "EN" all speak "en".
-QString PrimaryLanguage(const QString& uiLanguage) {
-  return uiLanguage.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+std::vector<std::string> Utf8(const QStringList& list) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& item : list) out.push_back(item.toStdString());
+  return out;
+}
+
+QString SourceLanguage() {
+  const std::string_view source = TheAccessibleLanguageRule().source;
+  return QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size()));
 }
 }  // namespace
 
@@ -30,14 +41,8 @@ QStringList TranslatedAccessibleLanguages() {
 }
 
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated) {
-  QString source = QString::fromLatin1(kAccessibleSourceLanguage);
-  for (const QString& uiLanguage : uiLanguages) {
-    QString language = PrimaryLanguage(uiLanguage);
-    // A Russian user who also reads English hears Russian: the first
-    // language the user names wins, not the first that has a file.
-    if (language == source || translated.contains(language)) return language;
-  }
-  return source;
+  return QString::fromStdString(
+      combcalc::ChooseAccessibleLanguage(Utf8(uiLanguages), Utf8(translated)));
 }
 
 QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
@@ -52,11 +57,11 @@ QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
   QString language = ChooseAccessibleLanguage(uiLanguages, TranslatedAccessibleLanguages());
   // The source texts need no translation; a translation that does not load
   // leaves them too.
-  if (language == QLatin1String(kAccessibleSourceLanguage) ||
+  if (language == SourceLanguage() ||
       !translator->load(QString::fromLatin1(kTranslationPrefix) + language,
                         QString::fromLatin1(kTranslationDirectory))) {
     QCoreApplication::removeTranslator(translator);
-    return QString::fromLatin1(kAccessibleSourceLanguage);
+    return SourceLanguage();
   }
   QCoreApplication::installTranslator(translator);
   return language;

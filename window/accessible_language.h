@@ -10,16 +10,13 @@
 
 namespace combcalc {
 
-// The source language of the accessible texts.
-inline constexpr char kAccessibleSourceLanguage[] = "ru";
-
 // The languages with a translation built in, besides the source ("en").
 QStringList TranslatedAccessibleLanguages();
 
 // The language to speak for the user's UI languages, most wanted first (as
-// QLocale::uiLanguages gives them): the first whose primary subtag is the
-// source language or a translated one; the source language when none is.
-// {"de-DE", "en-US"} -> "en"; {"ru", "en"} -> "ru"; {"C"} -> "ru".
+// QLocale::uiLanguages gives them), by the rule of
+// window/accessible_language_rule.h, which the page follows too.
+// {"de-DE", "en-US"} -> "en"; {"de-DE", "fr-FR"} -> "en"; {"C"} -> "ru".
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated);
 
 // Chooses the language for uiLanguages and makes the application translate

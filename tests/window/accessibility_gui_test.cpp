@@ -221,14 +221,21 @@ TEST(AccessibleLanguageTest, TheFirstLanguageTheUserNamesThatTheWindowSpeaksWins
       {{"ru", "ru-Cyrl-RU", "ru-RU", "en", "en-Latn-US", "en-US"}, "ru"},
       // German has no translation; the user's fallback has.
       {{"de", "de-Latn-DE", "de-DE", "en", "en-Latn-US", "en-US"}, "en"},
-      // Neither the user nor the window speaks the other's language, or the
-      // user names none: the window's own.
-      {{"de-DE", "fr-FR"}, "ru"},
+      // The window speaks none of the user's languages: English, which more
+      // of them read than Russian.
+      {{"de-DE", "fr-FR"}, "en"},
+      {{"fr_FR.UTF-8@euro"}, "en"},
+      {{"C", "de"}, "en"},
+      // The user names no language: the window's own.
       {{"C"}, "ru"},
+      {{"C.UTF-8"}, "ru"},
+      {{"POSIX"}, "ru"},
+      {{""}, "ru"},
       {{}, "ru"},
       // Codes that merely begin like one the window speaks.
-      {{"eng"}, "ru"},
+      {{"eng"}, "en"},
       {{"rue", "en"}, "en"},
+      {{"enx", "ru"}, "ru"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ChooseAccessibleLanguage(c.uiLanguages, {QStringLiteral("en")}),

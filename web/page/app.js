@@ -128,7 +128,8 @@
     form.append(element);
     controls.set(control.name, element);
   }
-  document.body.prepend(form);
+  // Read after the caption's heading.
+  document.getElementById("Caption").after(form);
 
   // What assistive technology hears: the accessible names and descriptions
   // in the language that the desktop window's rule (its table in

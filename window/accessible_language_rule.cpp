@@ -29,7 +29,7 @@ std::string ChooseAccessibleLanguage(std::span<const std::string> uiLanguages,
                                      std::span<const std::string> translated) {
   bool namesALanguage = false;
   for (const std::string& uiLanguage : uiLanguages) {
-    const std::string language = PrimaryLanguage(uiLanguage);
+    std::string language = PrimaryLanguage(uiLanguage);
     // A Russian user who also reads English hears Russian: the first
     // language the user names wins, not the first that has a translation.
     if (language == kRule.source ||

@@ -283,21 +283,35 @@ struct NarrowLayout {
   int height = 0;
 };
 
-// The block index of the first block that a panel heads, or -1: a column
-// head (wider than high) heads the blocks below it whose OK button starts
-// within its width, a row head those to its right whose button starts
-// within its height.
+// Whether a header panel heads a block: a column head (wider than high)
+// the blocks below it whose OK button starts within its width, a row head
+// those to its right whose button starts within its height.
+bool Heads(const PanelDefinition& panel, const BlockDefinition& block) {
+  const Place at = block.buttonAt;
+  if (panel.size.width > panel.size.height) {
+    return at.top >= panel.at.top + panel.size.height && at.left >= panel.at.left &&
+           at.left < panel.at.left + panel.size.width;
+  }
+  return at.left >= panel.at.left + panel.size.width && at.top >= panel.at.top &&
+         at.top < panel.at.top + panel.size.height;
+}
+
+// The table holds the blocks that both a column and a row head.
+bool InTable(const BlockDefinition& block) {
+  bool column = false;
+  bool row = false;
+  for (const PanelDefinition& p : PanelDefinitions()) {
+    if (!Heads(p, block)) continue;
+    (p.size.width > p.size.height ? column : row) = true;
+  }
+  return column && row;
+}
+
+// The index of the first block in the table that a panel heads, or -1.
 int FirstHeadedBlock(const PanelDefinition& panel) {
   const auto blocks = BlockDefinitions();
-  const bool column = panel.size.width > panel.size.height;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const Place at = blocks[i].buttonAt;
-    const bool headed =
-        column ? at.top >= panel.at.top + panel.size.height && at.left >= panel.at.left &&
-                     at.left < panel.at.left + panel.size.width
-               : at.left >= panel.at.left + panel.size.width && at.top >= panel.at.top &&
-                     at.top < panel.at.top + panel.size.height;
-    if (headed) return static_cast<int>(i);
+    if (InTable(blocks[i]) && Heads(panel, blocks[i])) return static_cast<int>(i);
   }
   return -1;
 }

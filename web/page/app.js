@@ -141,8 +141,12 @@
     const rule = definition.accessibleLanguageRule;
     let namesALanguage = false;
     for (const uiLanguage of uiLanguages) {
-      const end = [...uiLanguage].findIndex(c => rule.subtagEnds.includes(c));
-      const language = (end < 0 ? uiLanguage : uiLanguage.slice(0, end)).toLowerCase();
+      let end = uiLanguage.length;
+      for (const c of rule.subtagEnds) {
+        const at = uiLanguage.indexOf(c);
+        if (at >= 0 && at < end) end = at;
+      }
+      const language = uiLanguage.slice(0, end).toLowerCase();
       if (definition.accessibleLanguages.includes(language)) return language;
       namesALanguage = namesALanguage || !rule.noLanguage.includes(language);
     }

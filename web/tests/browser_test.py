@@ -525,7 +525,8 @@ class SafetyTest(Page):
         policy = self.js("return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
         self.assertEqual(directives["default-src"], ["'none'"])
-        for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src"):
+        for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src",
+                          "manifest-src"):
             self.assertIn("'self'", directives[directive])
             self.assertFalse({"'unsafe-eval'", "'unsafe-inline'", "*", "data:", "blob:"} & set(directives[directive]))
         self.assertEqual(self.js("return document.querySelectorAll('script:not([src])').length"), 0)
@@ -536,7 +537,8 @@ class SafetyTest(Page):
                 self.assertEqual(status, 200)
                 self.assertIn(path.lstrip("/").split("?")[0] or "index.html", files)
         requested = {p.lstrip("/") for p, _ in self.site.requests}
-        self.assertTrue({"index.html", "combcalc.js", "combcalc.wasm", "worker.js", "dejavu-sans.woff"} <= requested)
+        self.assertTrue({"index.html", "combcalc.js", "combcalc.wasm", "worker.js", "dejavu-sans.woff",
+                         "manifest.webmanifest"} <= requested)
         origin = self.site.origin
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
@@ -755,6 +757,14 @@ class PhoneTest(Page):
                 self.assertAlmostEqual(button["top"], result["top"], delta=0.5)
                 self.assertLessEqual(button["right"], result["left"])
                 bottom = result["bottom"]
+        # Each header panel before the first block of the table it heads,
+        # the corner before the table.
+        tops = [(rects[b["kBox"] or b["nBox"]]["top"], b["button"]) for b in self.window["blocks"]]
+        tops += [(r["top"], name) for name, r in rects.items() if name.startswith("Panel")]
+        self.assertEqual([name for _, name in sorted(tops)],
+                         ["Button2", "Button1", "Button3", "Button4", "Button5", "Button6",
+                          "Panel5", "Panel1", "Panel3", "Button7", "Button8", "Panel4", "Button9", "Button10",
+                          "Panel2", "Button11", "Button12", "Button13", "Button14"])
 
     def test_legible_text_touch_targets_and_the_digit_keyboard(self):
         for name, r in self.rects().items():

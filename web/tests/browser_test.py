@@ -1064,6 +1064,8 @@ class NewBuildTest(InstallableAppTest):
         self.browser.open(self.site.url())
         state = self.service_worker(lambda s: list(s["caches"]) == [new])
         self.assertEqual(list(state["caches"]), [new])
+        self.browser.open(self.site.url())
+        self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
         self.assertIn(marker, self.fetched("style.css"))
 
 

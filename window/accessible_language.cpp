@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <algorithm>
-#include <string_view>
+#include <string>
+#include <vector>
+
+#include "window/accessible_language_rule.h"
 
 namespace combcalc {
 
@@ -19,19 +21,16 @@ constexpr char kTranslatorName[] = "AccessibleTextTranslator";
 constexpr char kQtTranslationPrefix[] = "qtbase_";
 constexpr char kQtTranslatorName[] = "QtTextTranslator";
 
-QString FromView(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+std::vector<std::string> Utf8(const QStringList& list) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& item : list) out.push_back(item.toStdString());
+  return out;
 }
 
-// "en-Latn-US", "en_US" and "EN" all speak "en".
-QString PrimaryLanguage(const QString& uiLanguage) {
-  return uiLanguage.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-}
-
-bool NamesNoLanguage(const QString& language) {
-  const auto& languageless = kAccessibleLanguageRule.languagelessLocales;
-  return std::any_of(languageless.begin(), languageless.end(),
-                     [&](std::string_view locale) { return language == FromView(locale); });
+QString SourceLanguage() {
+  const std::string_view source = TheAccessibleLanguageRule().source;
+  return QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size()));
 }
 
 // The application's one translator of this name, loaded anew on each
@@ -57,10 +56,6 @@ bool LoadOrRemove(QTranslator* translator, const QString& file, const QString& d
 }
 }  // namespace
 
-QString AccessibleSourceLanguage() {
-  return FromView(kAccessibleLanguageRule.sourceLanguage);
-}
-
 QStringList TranslatedAccessibleLanguages() {
   QStringList languages;
   const QString prefix = QString::fromLatin1(kTranslationPrefix);
@@ -73,17 +68,8 @@ QStringList TranslatedAccessibleLanguages() {
 }
 
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated) {
-  const QString source = AccessibleSourceLanguage();
-  bool namesALanguage = false;
-  for (const QString& uiLanguage : uiLanguages) {
-    QString language = PrimaryLanguage(uiLanguage);
-    // A Russian user who also reads English hears Russian: the first
-    // language the user names wins, not the first that has a file.
-    if (language == source || translated.contains(language)) return language;
-    namesALanguage = namesALanguage || !NamesNoLanguage(language);
-  }
-  const QString foreign = FromView(kAccessibleLanguageRule.foreignUserLanguage);
-  return namesALanguage && translated.contains(foreign) ? foreign : source;
+  return QString::fromStdString(
+      combcalc::ChooseAccessibleLanguage(Utf8(uiLanguages), Utf8(translated)));
 }
 
 QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
@@ -91,11 +77,11 @@ QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
   // The source texts need no translation; a translation that does not load
   // leaves them too.
   QTranslator* accessibleTexts = NamedTranslator(kTranslatorName);
-  if (language == AccessibleSourceLanguage()) {
+  if (language == SourceLanguage()) {
     QCoreApplication::removeTranslator(accessibleTexts);
   } else if (!LoadOrRemove(accessibleTexts, QString::fromLatin1(kTranslationPrefix) + language,
                            QString::fromLatin1(kTranslationDirectory))) {
-    language = AccessibleSourceLanguage();
+    language = SourceLanguage();
   }
   // Qt's texts are English in the source, so English finds no file and
   // leaves them as they are.

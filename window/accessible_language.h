@@ -9,27 +9,22 @@
 #include <QString>
 #include <QStringList>
 
-#include "window/accessible_language_rule.h"
-
 namespace combcalc {
-
-// The source language of the accessible texts ("ru").
-QString AccessibleSourceLanguage();
 
 // The languages with a translation built in, besides the source ("en").
 QStringList TranslatedAccessibleLanguages();
 
 // The language to speak for the user's UI languages, most wanted first (as
-// QLocale::uiLanguages gives them), by kAccessibleLanguageRule; translated
-// lists the languages the window speaks besides the source.
-// {"de-DE", "en-US"} -> "en"; {"de-DE", "fr-FR"} -> "en"; {"ru", "en"} -> "ru";
-// {"C"} -> "ru".
+// QLocale::uiLanguages gives them), by the rule of
+// window/accessible_language_rule.h, which the page follows too.
+// {"de-DE", "en-US"} -> "en"; {"de-DE", "fr-FR"} -> "en"; {"C"} -> "ru".
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated);
 
 // Chooses the language for uiLanguages and makes the application translate
 // both its accessible texts and Qt's own texts into it, replacing an earlier
-// choice. Qt posts every window a LanguageChange event, which the windows'
-// widgets get once the event loop runs. Returns the language chosen.
+// choice. Qt posts every window a
+// LanguageChange event, which the windows' widgets get once the event loop
+// runs. Returns the language chosen.
 QString InstallAccessibleLanguage(const QStringList& uiLanguages);
 
 }  // namespace combcalc

@@ -242,6 +242,11 @@ TEST(AccessibleLanguageTest, TheFirstLanguageTheUserNamesThatTheWindowSpeaksWins
       {{"rus"}, english, "en"},
       {{"rue", "en"}, english, "en"},
       {{"ca-ES"}, english, "en"},
+      {{"fr_FR.UTF-8@euro"}, english, "en"},
+      {{"C.UTF-8"}, english, "ru"},
+      {{""}, english, "ru"},
+      {{"eng"}, english, "en"},
+      {{"enx", "ru"}, english, "ru"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ChooseAccessibleLanguage(c.uiLanguages, c.translated), QLatin1String(c.expected))

@@ -31,8 +31,8 @@
 #include <utility>
 #include <vector>
 
-#include "window/accessible_language_rule.h"
-#include "window/main_window_definition.h"
+#include "window/definition/accessible_language_rule.h"
+#include "window/definition/main_window_definition.h"
 
 namespace combcalc {
 namespace {

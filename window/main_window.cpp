@@ -13,7 +13,7 @@
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
-#include "window/main_window_definition.h"
+#include "window/definition/main_window_definition.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
 

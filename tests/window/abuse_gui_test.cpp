@@ -25,8 +25,8 @@
 #include "fuzz/quick_arguments.h"
 #include "tests/oracle/sample.h"
 #include "tests/window/gui_fixture.h"
+#include "window/definition/main_window_definition.h"
 #include "window/main_window.h"
-#include "window/main_window_definition.h"
 #include "window/text/block_road.h"
 #include "window/text/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "window/accessible_language_rule.h"
+#include "window/definition/accessible_language_rule.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "window/main_window_definition.h"
+#include "window/definition/main_window_definition.h"
 
 #include <array>
 

@@ -104,7 +104,8 @@ struct KeyboardStop {
 };
 
 // Position i is the control's TabOrder: the blocks in block order, within a
-// block k box, n box, result box, OK button; then the header panels.
+// block k box, n box, result box, OK button; then the header panels. The
+// definition's build holds the table to this rule.
 std::span<const KeyboardStop> KeyboardOrder();
 
 struct WindowMetrics {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "window/definition/accessible_language_rule.h"
+#include "window/definition/accessible_texts.h"
 #include "window/definition/main_window_definition.h"
 
 namespace combcalc {
@@ -193,54 +194,41 @@ Translations ReadTranslations(const std::string& path) {
   return translations;
 }
 
-// QString::arg with several arguments: %1 takes the first, %2 the second, in
-// one pass, so that an argument holding "%2" stays as it is.
-std::string Arg(std::string_view pattern, const std::vector<std::string>& arguments) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-        static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
-      out += arguments[static_cast<std::size_t>(pattern[i + 1] - '1')];
-      ++i;
-    } else {
-      out += pattern[i];
+// Each control's accessible texts in every language the window speaks, as
+// AccessibleTextsOf composes them for the desktop window too: a test of the
+// web stage holds the two to the same texts in each language.
+class AccessibleTextsByLanguage {
+ public:
+  explicit AccessibleTextsByLanguage(const Translations& translations) {
+    for (const std::string& language : translations.Languages()) {
+      auto& texts = byLanguage_.emplace_back(language, TextsOfControls{}).second;
+      const auto translate = [&](std::string_view source) {
+        return translations.Translated(language, source);
+      };
+      for (ControlAccessibleText& text : AccessibleTextsOf(translate)) {
+        texts.emplace(std::string(text.control), std::move(text));
+      }
     }
   }
-  return out;
-}
 
-// The accessible name and description of one control in one language,
-// made from the tables' texts as the desktop window makes them
-// (TForm1::TranslateAccessibleTexts): a test of the web stage holds the two
-// to the same texts in each language.
-struct AccessibleText {
-  std::string name;
-  std::string description;
-};
-
-class AccessibleTexts {
- public:
-  explicit AccessibleTexts(const Translations& translations) : translations_(translations) {}
-
-  // The control's texts in every language, as two JSON objects keyed by
-  // language.
-  template <typename Make>
-  void AddTo(Object& control, Make make) const {
+  // The control's texts as two JSON objects keyed by language.
+  void AddTo(Object& json, std::string_view control) const {
     Object names;
     Object descriptions;
-    for (const std::string& language : translations_.Languages()) {
-      const auto tr = [&](std::string_view source) {
-        return translations_.Translated(language, source);
-      };
-      const AccessibleText text = make(tr);
-      names.Add(language, text.name);
-      descriptions.Add(language, text.description);
+    for (const auto& [language, texts] : byLanguage_) {
+      const auto found = texts.find(control);
+      if (found == texts.end()) {
+        throw std::runtime_error("no accessible texts for " + std::string(control));
+      }
+      names.Add(language, found->second.name);
+      descriptions.Add(language, found->second.description);
     }
-    control.Raw("accessibleName", names.Json()).Raw("accessibleDescription", descriptions.Json());
+    json.Raw("accessibleName", names.Json()).Raw("accessibleDescription", descriptions.Json());
   }
 
  private:
-  const Translations& translations_;
+  using TextsOfControls = std::map<std::string, ControlAccessibleText, std::less<>>;
+  std::vector<std::pair<std::string, TextsOfControls>> byLanguage_;
 };
 
 // --- the narrow layout ---------------------------------------------------------
@@ -409,11 +397,6 @@ std::string RuleJson() {
 
 // --- the window ----------------------------------------------------------------
 
-struct Control {
-  std::string name;
-  Object json;
-};
-
 Object LabelJson(const LabelDefinition& label, std::string_view sort, int fontPixels) {
   Object o;
   o.Add("name", label.name)
@@ -440,133 +423,142 @@ Object BoxJson(std::string_view name, Place at, std::string_view text, bool read
   return o;
 }
 
-std::string DefinitionScript(const Translations& translations) {
-  if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
-    throw std::runtime_error("the translations are not made from the window's own language");
+Object ButtonJson(const BlockDefinition& b) {
+  Object o;
+  o.Add("name", b.button)
+      .Add("kind", "button")
+      .Add("text", kButtonCaption)
+      .Add("left", b.buttonAt.left)
+      .Add("top", b.buttonAt.top)
+      .Add("width", WindowMetrics::kButton.width)
+      .Add("height", WindowMetrics::kButton.height)
+      .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+  return o;
+}
+
+Object PanelJson(const PanelDefinition& p) {
+  Object o;
+  o.Add("name", p.name)
+      .Add("kind", "panel")
+      .Add("text", p.caption)
+      .Add("left", p.at.left)
+      .Add("top", p.at.top)
+      .Add("width", p.size.width)
+      .Add("height", p.size.height)
+      .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+  return o;
+}
+
+Object BlockJson(const BlockDefinition& b) {
+  Object o;
+  o.Add("button", b.button)
+      .Add("clickHandler", b.clickHandler)
+      .Add("routine", b.routine)
+      .Add("kBox", b.kBox)
+      .Add("nBox", b.nBox)
+      .Add("resultBox", b.resultBox)
+      .Add("initialResult", b.initialResult);
+  return o;
+}
+
+struct Control {
+  std::string name;
+  Object json;
+};
+
+// The window's controls as the page builds them, each with its table row,
+// its place in the narrow layout and its accessible texts.
+class WindowControls {
+ public:
+  explicit WindowControls(const Translations& translations)
+      : narrow_(MakeNarrowLayout()), accessible_(translations) {
+    for (const BlockDefinition& b : BlockDefinitions()) AddBlock(b);
+    for (const PanelDefinition& p : PanelDefinitions()) Add(p.name, PanelJson(p));
   }
-  const AccessibleTextTemplates& templates = combcalc::AccessibleTexts();
-  const NarrowLayout narrow = MakeNarrowLayout();
-  const auto withNarrow = [&](Object& json, std::string_view name) {
-    const auto found = narrow.places.find(name);
-    if (found == narrow.places.end()) {
+
+  int NarrowHeight() const { return narrow_.height; }
+  const std::vector<std::string>& Blocks() const { return blocks_; }
+
+  // The labels in their creation order, then the boxes, buttons and panels
+  // in keyboard order, each in front of the ones before it.
+  std::vector<std::string> Stacked() {
+    std::vector<std::string> stacked = labels_;
+    for (const KeyboardStop& stop : KeyboardOrder()) {
+      bool found = false;
+      for (Control& control : controls_) {
+        if (control.name != stop.control) continue;
+        control.json.Add("tabStop", stop.tabStop);
+        stacked.push_back(control.json.Json());
+        found = true;
+      }
+      if (!found) {
+        throw std::runtime_error("the keyboard order names no control " +
+                                 std::string(stop.control));
+      }
+    }
+    if (stacked.size() != labels_.size() + controls_.size()) {
+      throw std::runtime_error("the keyboard order leaves out a control");
+    }
+    return stacked;
+  }
+
+ private:
+  void AddBlock(const BlockDefinition& b) {
+    // Creation order within a block: letter, index, upper index, bar.
+    AddLabel(b.letter, "letter", WindowMetrics::kLetterFontPixels);
+    AddLabel(b.index, "index", WindowMetrics::kIndexFontPixels);
+    AddLabel(b.upperIndex, "index", WindowMetrics::kIndexFontPixels);
+    AddLabel(b.bar, "bar", WindowMetrics::kLetterFontPixels);
+    if (!b.kBox.empty()) Add(b.kBox, BoxJson(b.kBox, b.kBoxAt, kInputBoxInitialText, false));
+    Add(b.nBox, BoxJson(b.nBox, b.nBoxAt, kInputBoxInitialText, false));
+    Add(b.resultBox, BoxJson(b.resultBox, b.resultBoxAt, b.initialResult, true));
+    Add(b.button, ButtonJson(b));
+    blocks_.push_back(BlockJson(b).Json());
+  }
+
+  void AddLabel(const LabelDefinition& label, std::string_view sort, int fontPixels) {
+    if (label.name.empty()) return;
+    Object json = LabelJson(label, sort, fontPixels);
+    Finish(json, label.name);
+    labels_.push_back(json.Json());
+  }
+
+  void Add(std::string_view name, Object json) {
+    Finish(json, name);
+    controls_.push_back({std::string(name), std::move(json)});
+  }
+
+  void Finish(Object& json, std::string_view name) const {
+    const auto found = narrow_.places.find(name);
+    if (found == narrow_.places.end()) {
       throw std::runtime_error("the narrow layout leaves out " + std::string(name));
     }
     json.Raw("narrow", NarrowJson(found->second));
-  };
-  const AccessibleTexts accessible(translations);
-  std::vector<std::string> labels;
-  std::vector<Control> controls;
-  std::vector<std::string> blocks;
-  for (const BlockDefinition& b : BlockDefinitions()) {
-    // A label's name holds its caption (the bar label's, the letter under
-    // it) and the block's quantity; all of a block's labels share one
-    // description.
-    const auto addLabel = [&](const LabelDefinition& label, std::string_view sort, int fontPixels,
-                              std::string_view nameTemplate, std::string_view caption) {
-      if (label.name.empty()) return;
-      Object json = LabelJson(label, sort, fontPixels);
-      withNarrow(json, label.name);
-      accessible.AddTo(json, [&](const auto& tr) {
-        return AccessibleText{Arg(tr(nameTemplate), {std::string(caption), tr(b.quantity)}),
-                              Arg(tr(templates.labelDescription), {tr(b.meaning)})};
-      });
-      labels.push_back(json.Json());
-    };
-    // Creation order within a block: letter, index, upper index, bar.
-    addLabel(b.letter, "letter", WindowMetrics::kLetterFontPixels, templates.letterName,
-             b.letter.text);
-    addLabel(b.index, "index", WindowMetrics::kIndexFontPixels, templates.indexName, b.index.text);
-    addLabel(b.upperIndex, "index", WindowMetrics::kIndexFontPixels, templates.upperIndexName,
-             b.upperIndex.text);
-    addLabel(b.bar, "bar", WindowMetrics::kLetterFontPixels, templates.barName, b.letter.text);
-
-    const auto addBox = [&](std::string_view name, Place at, std::string_view text, bool readOnly,
-                            std::string_view nameTemplate, std::string_view descriptionTemplate) {
-      if (name.empty()) return;
-      Object json = BoxJson(name, at, text, readOnly);
-      withNarrow(json, name);
-      accessible.AddTo(json, [&](const auto& tr) {
-        return AccessibleText{Arg(tr(nameTemplate), {tr(b.quantity)}),
-                              Arg(tr(descriptionTemplate), {tr(b.meaning)})};
-      });
-      controls.push_back({std::string(name), json});
-    };
-    addBox(b.kBox, b.kBoxAt, kInputBoxInitialText, false, templates.kBoxName,
-           templates.kBoxDescription);
-    addBox(b.nBox, b.nBoxAt, kInputBoxInitialText, false, templates.nBoxName,
-           templates.nBoxDescription);
-    addBox(b.resultBox, b.resultBoxAt, b.initialResult, true, templates.resultBoxName,
-           templates.resultBoxDescription);
-
-    Object button;
-    button.Add("name", b.button)
-        .Add("kind", "button")
-        .Add("text", kButtonCaption)
-        .Add("left", b.buttonAt.left)
-        .Add("top", b.buttonAt.top)
-        .Add("width", WindowMetrics::kButton.width)
-        .Add("height", WindowMetrics::kButton.height)
-        .Add("fontPixels", WindowMetrics::kBaseFontPixels);
-    withNarrow(button, b.button);
-    accessible.AddTo(button, [&](const auto& tr) {
-      return AccessibleText{
-          Arg(tr(templates.buttonName), {std::string(kButtonCaption), tr(b.quantity)}),
-          Arg(tr(templates.buttonDescription), {tr(b.meaning)})};
-    });
-    controls.push_back({std::string(b.button), button});
-
-    Object block;
-    block.Add("button", b.button)
-        .Add("clickHandler", b.clickHandler)
-        .Add("routine", b.routine)
-        .Add("kBox", b.kBox)
-        .Add("nBox", b.nBox)
-        .Add("resultBox", b.resultBox)
-        .Add("initialResult", b.initialResult);
-    blocks.push_back(block.Json());
-  }
-  for (const PanelDefinition& p : PanelDefinitions()) {
-    Object panel;
-    panel.Add("name", p.name)
-        .Add("kind", "panel")
-        .Add("text", p.caption)
-        .Add("left", p.at.left)
-        .Add("top", p.at.top)
-        .Add("width", p.size.width)
-        .Add("height", p.size.height)
-        .Add("fontPixels", WindowMetrics::kBaseFontPixels);
-    withNarrow(panel, p.name);
-    // The corner's name says "n\k" in words and has no %1.
-    accessible.AddTo(panel, [&](const auto& tr) {
-      return AccessibleText{Arg(tr(p.accessibleName), {std::string(p.caption)}),
-                            tr(p.accessibleDescription)};
-    });
-    controls.push_back({std::string(p.name), panel});
+    accessible_.AddTo(json, name);
   }
 
-  // The boxes, buttons and panels are stacked in keyboard order, each in
-  // front of the ones before it.
-  std::vector<std::string> stacked = labels;
+  const NarrowLayout narrow_;
+  const AccessibleTextsByLanguage accessible_;
+  std::vector<std::string> labels_;
+  std::vector<Control> controls_;
+  std::vector<std::string> blocks_;
+};
+
+std::string KeyboardOrderJson() {
   std::vector<std::string> order;
   for (const KeyboardStop& stop : KeyboardOrder()) {
-    bool found = false;
-    for (Control& control : controls) {
-      if (control.name != stop.control) continue;
-      control.json.Add("tabStop", stop.tabStop);
-      stacked.push_back(control.json.Json());
-      found = true;
-    }
-    if (!found) {
-      throw std::runtime_error("the keyboard order names no control " + std::string(stop.control));
-    }
     Object o;
     o.Add("control", stop.control).Add("tabStop", stop.tabStop);
     order.push_back(o.Json());
   }
-  if (stacked.size() != labels.size() + controls.size()) {
-    throw std::runtime_error("the keyboard order leaves out a control");
-  }
+  return Array(order, "    ");
+}
 
+std::string DefinitionScript(const Translations& translations) {
+  if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
+    throw std::runtime_error("the translations are not made from the window's own language");
+  }
+  WindowControls controls(translations);
   std::vector<std::string> languages;
   for (const std::string& language : translations.Languages())
     languages.push_back(Quoted(language));
@@ -577,13 +569,13 @@ std::string DefinitionScript(const Translations& translations) {
       .Add("width", WindowMetrics::kClient.width)
       .Add("height", WindowMetrics::kClient.height)
       .Add("baseFontPixels", WindowMetrics::kBaseFontPixels)
-      .Add("narrowHeight", narrow.height)
+      .Add("narrowHeight", controls.NarrowHeight())
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
       .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("accessibleLanguageRule", RuleJson())
-      .Raw("controls", Array(stacked, "    "))
-      .Raw("blocks", Array(blocks, "    "))
-      .Raw("keyboardOrder", Array(order, "    "));
+      .Raw("controls", Array(controls.Stacked(), "    "))
+      .Raw("blocks", Array(controls.Blocks(), "    "))
+      .Raw("keyboardOrder", KeyboardOrderJson());
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +
          window.Json() + ";\n";

@@ -13,6 +13,7 @@
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
+#include "window/definition/accessible_texts.h"
 #include "window/definition/main_window_definition.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
@@ -62,12 +63,8 @@ QString Translated(std::string_view source) {
   return QCoreApplication::translate(kAccessibleTextContext, std::string(source).c_str());
 }
 
-// Sets what assistive technology says for a control; a definition whose
-// control does not exist (the missing k box of the block of n alone) sets
-// nothing.
 void SetAccessibleTexts(const QWidget* window, std::string_view control, const QString& name,
                         const QString& description) {
-  if (control.empty()) return;
   auto* widget = window->findChild<QWidget*>(ToQString(control), Qt::FindDirectChildrenOnly);
   Q_ASSERT(widget != nullptr);
   if (widget == nullptr) return;
@@ -153,36 +150,9 @@ void TForm1::CreatePanels() {
 }
 
 void TForm1::TranslateAccessibleTexts() {
-  const AccessibleTextTemplates& texts = AccessibleTexts();
-  for (const BlockDefinition& block : BlockDefinitions()) {
-    const QString quantity = Translated(block.quantity);
-    const QString meaning = Translated(block.meaning);
-    const QString labelDescription = Translated(texts.labelDescription).arg(meaning);
-    const auto setLabel = [&](const LabelDefinition& label, std::string_view nameTemplate,
-                              const QString& caption) {
-      SetAccessibleTexts(this, label.name, Translated(nameTemplate).arg(caption, quantity),
-                         labelDescription);
-    };
-    setLabel(block.letter, texts.letterName, ToQString(block.letter.text));
-    setLabel(block.index, texts.indexName, ToQString(block.index.text));
-    setLabel(block.upperIndex, texts.upperIndexName, ToQString(block.upperIndex.text));
-    // The bar label says what it draws, not its "_".
-    setLabel(block.bar, texts.barName, ToQString(block.letter.text));
-    SetAccessibleTexts(this, block.kBox, Translated(texts.kBoxName).arg(quantity),
-                       Translated(texts.kBoxDescription).arg(meaning));
-    SetAccessibleTexts(this, block.nBox, Translated(texts.nBoxName).arg(quantity),
-                       Translated(texts.nBoxDescription).arg(meaning));
-    SetAccessibleTexts(this, block.resultBox, Translated(texts.resultBoxName).arg(quantity),
-                       Translated(texts.resultBoxDescription).arg(meaning));
-    SetAccessibleTexts(this, block.button,
-                       Translated(texts.buttonName).arg(ToQString(kButtonCaption), quantity),
-                       Translated(texts.buttonDescription).arg(meaning));
-  }
-  for (const PanelDefinition& panel : PanelDefinitions()) {
-    QString name = Translated(panel.accessibleName);
-    // The corner's name says "n\k" in words and has no %1.
-    if (name.contains(QLatin1String("%1"))) name = name.arg(ToQString(panel.caption));
-    SetAccessibleTexts(this, panel.name, name, Translated(panel.accessibleDescription));
+  const auto translate = [](std::string_view source) { return Translated(source).toStdString(); };
+  for (const ControlAccessibleText& text : AccessibleTextsOf(translate)) {
+    SetAccessibleTexts(this, text.control, ToQString(text.name), ToQString(text.description));
   }
 }
 

@@ -14,8 +14,8 @@
 // order) with its kind, place, size, text, font, its place in the narrow
 // layout, and its accessible name and description in every language the
 // window speaks; the blocks with their routines; the keyboard order; the
-// rule that chooses the accessible language. The page itself holds no
-// layout.
+// rule that chooses the accessible language; what the error box keeps of a
+// long message. The page itself holds no layout.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -34,6 +34,7 @@
 #include "window/definition/accessible_language_rule.h"
 #include "window/definition/accessible_texts.h"
 #include "window/definition/main_window_definition.h"
+#include "window/text/shown_error_ends.h"
 
 namespace combcalc {
 namespace {
@@ -544,6 +545,41 @@ class WindowControls {
   std::vector<std::string> blocks_;
 };
 
+// The rule's texts are UTF-16, as the page's strings are; the script is
+// UTF-8.
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// What the error box keeps of a very long message (ShownErrorEnds).
+std::string ErrorBoxJson() {
+  Object o;
+  o.Add("shownEnds", static_cast<int>(kShownEnds)).Add("shownCut", Utf8(kShownCut));
+  return o.Json();
+}
+
 std::string KeyboardOrderJson() {
   std::vector<std::string> order;
   for (const KeyboardStop& stop : KeyboardOrder()) {
@@ -575,7 +611,8 @@ std::string DefinitionScript(const Translations& translations) {
       .Raw("accessibleLanguageRule", RuleJson())
       .Raw("controls", Array(controls.Stacked(), "    "))
       .Raw("blocks", Array(controls.Blocks(), "    "))
-      .Raw("keyboardOrder", KeyboardOrderJson());
+      .Raw("keyboardOrder", KeyboardOrderJson())
+      .Raw("errorBox", ErrorBoxJson());
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +
          window.Json() + ";\n";

@@ -20,15 +20,9 @@ bool BreaksLine(QChar c) {
 }  // namespace
 
 QString ShownErrorText(const QString& message) {
-  QString kept = message;
-  if (message.size() > 2 * kShownEnds + 1) {
-    // Neither cut may split a surrogate pair.
-    qsizetype head = kShownEnds;
-    if (message.at(head - 1).isHighSurrogate()) --head;
-    qsizetype tail = message.size() - kShownEnds;
-    if (message.at(tail).isLowSurrogate()) ++tail;
-    kept = message.left(head) + QStringLiteral("\n\u2026\n") + message.mid(tail);
-  }
+  const QString kept = QString::fromStdU16String(
+      ShownErrorEnds(std::u16string_view(reinterpret_cast<const char16_t*>(message.utf16()),
+                                         static_cast<std::size_t>(message.size()))));
   // Qt wraps only between words; a long typed text has none, and one line
   // of it would be wider than any screen.
   QString shown;

@@ -7,16 +7,16 @@
 #include <exception>
 #include <utility>
 
+#include "window/text/shown_error_ends.h"
+
 namespace combcalc {
 
-// What the error box shows of a message: the message itself while it is
-// short; a very long one keeps its first and last kShownEnds characters
-// around a "…" line, and every run of more than kLongestShownWord
-// characters without white space is broken into lines, so the box always
-// fits on the screen and still ends in the message's own ending.
+// What the error box shows of a message: ShownErrorEnds of it
+// (window/text/shown_error_ends.h), with every run of more than
+// kLongestShownWord characters without white space broken into lines, so
+// the box always fits on the screen.
 // "'" + 100 x "9" + "' is ..." shows as "'" + 63 x "9", a line break,
 // 37 x "9" + "' is ...".
-inline constexpr qsizetype kShownEnds = 400;
 inline constexpr qsizetype kLongestShownWord = 64;
 QString ShownErrorText(const QString& message);
 

@@ -23,20 +23,19 @@
     return name.slice(0, first) + name.slice(first).toLowerCase();
   }
 
-  // What the error box shows of a message: the whole message while it is
-  // short; a very long one keeps its first and last kShownEnds UTF-16 units
-  // around a line holding "…" (never splitting a surrogate pair). Long runs
-  // without spaces are wrapped by the box's style.
-  const kShownEnds = 400;
+  // What the error box shows of a message: window/text/shown_error_ends.h,
+  // its figures from definition.js. Long runs without spaces are wrapped by
+  // the box's style.
   function shownErrorText(message) {
-    if (message.length <= 2 * kShownEnds + 1) return message;
+    const {shownEnds, shownCut} = definition.errorBox;
+    if (message.length <= 2 * shownEnds + 1) return message;
     const isHigh = unit => unit >= 0xd800 && unit <= 0xdbff;
     const isLow = unit => unit >= 0xdc00 && unit <= 0xdfff;
-    let head = kShownEnds;
+    let head = shownEnds;
     if (isHigh(message.charCodeAt(head - 1))) --head;
-    let tail = message.length - kShownEnds;
+    let tail = message.length - shownEnds;
     if (isLow(message.charCodeAt(tail))) ++tail;
-    return message.slice(0, head) + "\n\u2026\n" + message.slice(tail);
+    return message.slice(0, head) + shownCut + message.slice(tail);
   }
 
   // The decimal separator of the browser's language; "." when it has none.

@@ -13,9 +13,10 @@
 // in their creation order, then the boxes, buttons and panels in keyboard
 // order) with its kind, place, size, text, font, its place in the narrow
 // layout, and its accessible name and description in every language the
-// window speaks; the blocks with their routines; the keyboard order; the
-// rule that chooses the accessible language; what the error box keeps of a
-// long message. The page itself holds no layout.
+// window speaks; the blocks with their routines; the keyboard order with
+// where the keys go from each stop; the rule that chooses the accessible
+// language; what the error box keeps of a long message. The page itself
+// holds no layout and no keyboard rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +35,7 @@
 
 #include "window/definition/accessible_language_rule.h"
 #include "window/definition/accessible_texts.h"
+#include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
 #include "window/text/shown_error_ends.h"
 
@@ -580,14 +583,38 @@ std::string ErrorBoxJson() {
   return o.Json();
 }
 
+// Each stop with where Tab, Shift+Tab and the arrow keys take the focus
+// from it (TabStopAfter, ArrowStopAfter), as control names.
 std::string KeyboardOrderJson() {
-  std::vector<std::string> order;
-  for (const KeyboardStop& stop : KeyboardOrder()) {
+  const auto order = KeyboardOrder();
+  const auto name = [&](std::optional<std::size_t> position) {
+    if (!position) throw std::runtime_error("the keyboard order has no tab stop");
+    return order[*position].control;
+  };
+  std::vector<std::string> stops;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    Object tab;
+    tab.Add("forward", name(TabStopAfter(i, true))).Add("backward", name(TabStopAfter(i, false)));
+    Object arrow;
+    arrow.Add("forward", name(ArrowStopAfter(i, true)))
+        .Add("backward", name(ArrowStopAfter(i, false)));
     Object o;
-    o.Add("control", stop.control).Add("tabStop", stop.tabStop);
-    order.push_back(o.Json());
+    o.Add("control", order[i].control)
+        .Add("tabStop", order[i].tabStop)
+        .Raw("tab", tab.Json())
+        .Raw("arrow", arrow.Json());
+    stops.push_back(o.Json());
   }
-  return Array(order, "    ");
+  return Array(stops, "    ");
+}
+
+// Tab and Shift+Tab from outside the keyboard order.
+std::string KeyboardEntryJson() {
+  const auto order = KeyboardOrder();
+  Object o;
+  o.Add("forward", order[TabStopAfter(std::nullopt, true).value()].control)
+      .Add("backward", order[TabStopAfter(std::nullopt, false).value()].control);
+  return o.Json();
 }
 
 std::string DefinitionScript(const Translations& translations) {
@@ -612,6 +639,7 @@ std::string DefinitionScript(const Translations& translations) {
       .Raw("controls", Array(controls.Stacked(), "    "))
       .Raw("blocks", Array(controls.Blocks(), "    "))
       .Raw("keyboardOrder", KeyboardOrderJson())
+      .Raw("keyboardEntry", KeyboardEntryJson())
       .Raw("errorBox", ErrorBoxJson());
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +

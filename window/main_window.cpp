@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
 #include "window/definition/accessible_texts.h"
+#include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
@@ -170,7 +172,6 @@ void TForm1::ApplyKeyboardOrder() {
     // the bottom of its k box.
     control->raise();
     keyboardOrder_.push_back(control);
-    tabStops_.push_back(stop.tabStop);
     if (stop.tabStop) {
       if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, control);
       previousTabStop = control;
@@ -180,33 +181,26 @@ void TForm1::ApplyKeyboardOrder() {
   keyboardOrder_.front()->setFocus(Qt::OtherFocusReason);
 }
 
+std::optional<std::size_t> TForm1::PositionOf(const QWidget* control) const {
+  const auto found = std::find(keyboardOrder_.begin(), keyboardOrder_.end(), control);
+  if (found == keyboardOrder_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - keyboardOrder_.begin());
+}
+
 bool TForm1::focusNextPrevChild(bool next) {
-  const auto count = static_cast<std::ptrdiff_t>(keyboardOrder_.size());
-  const auto found = std::find(keyboardOrder_.begin(), keyboardOrder_.end(), focusWidget());
-  // From outside the order, forwards starts at the first stop and
-  // backwards at the last.
-  std::ptrdiff_t position = found != keyboardOrder_.end() ? found - keyboardOrder_.begin()
-                            : next                        ? -1
-                                                          : count;
-  for (std::ptrdiff_t step = 0; step < count; ++step) {
-    position = ((next ? position + 1 : position - 1) % count + count) % count;
-    QWidget* candidate = keyboardOrder_[static_cast<std::size_t>(position)];
-    if (tabStops_[static_cast<std::size_t>(position)] && candidate->isEnabled()) {
-      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<std::size_t> to =
+      TabStopAfter(PositionOf(focusWidget()), next,
+                   [&](std::size_t at) { return keyboardOrder_[at]->isEnabled(); });
+  if (!to) return false;
+  keyboardOrder_[*to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void TForm1::MoveFocusByArrow(QWidget* from, bool forward) {
-  const auto count = static_cast<std::ptrdiff_t>(keyboardOrder_.size());
-  const auto found = std::find(keyboardOrder_.begin(), keyboardOrder_.end(), from);
-  if (found == keyboardOrder_.end()) return;
-  const std::ptrdiff_t position =
-      ((found - keyboardOrder_.begin() + (forward ? 1 : -1)) % count + count) % count;
+  const std::optional<std::size_t> position = PositionOf(from);
+  if (!position) return;
   // A keyboard reason, so that a box reached this way selects its text.
-  keyboardOrder_[static_cast<std::size_t>(position)]->setFocus(forward ? Qt::TabFocusReason
+  keyboardOrder_[ArrowStopAfter(*position, forward)]->setFocus(forward ? Qt::TabFocusReason
                                                                        : Qt::BacktabFocusReason);
 }
 

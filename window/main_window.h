@@ -5,6 +5,8 @@
 
 #include <QSize>
 #include <QWidget>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace combcalc {
@@ -41,11 +43,12 @@ class TForm1 : public QWidget {
   void TranslateAccessibleTexts();
   // Steps through the whole keyboard order, header panels included.
   void MoveFocusByArrow(QWidget* from, bool forward);
+  // The control's position in the keyboard order, if it has one.
+  std::optional<std::size_t> PositionOf(const QWidget* control) const;
   void CentreOnPrimaryScreen();
 
   std::vector<CalculatorBlock*> blocks_;
   std::vector<QWidget*> keyboardOrder_;
-  std::vector<bool> tabStops_;
   bool shown_ = false;
   bool awaitingFrame_ = false;
   QSize centredOuterSize_;

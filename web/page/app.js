@@ -173,11 +173,6 @@
   }
   applyAccessibleTexts();
 
-  const keyboardOrder = definition.keyboardOrder.map(stop => ({
-    element: controls.get(stop.control),
-    tabStop: stop.tabStop,
-  }));
-
   // --- focus and keys --------------------------------------------------------
 
   // Focus from the keyboard selects a box's whole text; a click into a box
@@ -187,33 +182,20 @@
     if (element instanceof HTMLInputElement) element.select();
   }
 
-  function positionOf(element) {
-    return keyboardOrder.findIndex(stop => stop.element === element);
-  }
+  // Where Tab, Shift+Tab and the arrow keys go from each stop is the
+  // desktop window's rule, written out in definition.js.
+  const stops = new Map(definition.keyboardOrder.map(stop => [controls.get(stop.control), stop]));
 
-  // Tab and Shift+Tab: the next tab stop, wrapping at both ends; from
-  // outside the order forwards starts at the first stop and backwards at
-  // the last.
   function moveByTab(from, forward) {
-    const count = keyboardOrder.length;
-    let position = positionOf(from);
-    if (position < 0) position = forward ? -1 : count;
-    for (let step = 0; step < count; ++step) {
-      position = (((forward ? position + 1 : position - 1) % count) + count) % count;
-      if (keyboardOrder[position].tabStop) {
-        focusFromKeyboard(keyboardOrder[position].element);
-        return;
-      }
-    }
+    const stop = stops.get(from);
+    const to = stop ? stop.tab : definition.keyboardEntry;
+    focusFromKeyboard(controls.get(forward ? to.forward : to.backward));
   }
 
-  // The arrow keys on an OK button or a header panel: the neighbour in the
-  // whole order, panels included.
+  // The arrow keys on an OK button or a header panel.
   function moveByArrow(from, forward) {
-    const count = keyboardOrder.length;
-    const position = positionOf(from);
-    if (position < 0) return;
-    focusFromKeyboard(keyboardOrder[(((position + (forward ? 1 : -1)) % count) + count) % count].element);
+    const stop = stops.get(from);
+    if (stop) focusFromKeyboard(controls.get(forward ? stop.arrow.forward : stop.arrow.backward));
   }
 
   const kArrows = {ArrowRight: true, ArrowDown: true, ArrowLeft: false, ArrowUp: false};
@@ -415,5 +397,5 @@
 
   // No control is named for the first focus: the first tab stop gets it,
   // with its text selected.
-  focusFromKeyboard(keyboardOrder.find(stop => stop.tabStop).element);
+  focusFromKeyboard(controls.get(definition.keyboardEntry.forward));
 })();

@@ -13,8 +13,8 @@
 #include "engine/arithmetic_mode.h"
 #include "engine/errors.h"
 #include "engine/routine_table.h"
-#include "window/locale_separator.h"
 #include "window/text/block_road.h"
+#include "window/text/locale_separator.h"
 
 namespace {
 

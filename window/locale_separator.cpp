@@ -1,4 +1,4 @@
-#include "window/locale_separator.h"
+#include "window/text/locale_separator.h"
 
 #include <QLocale>
 

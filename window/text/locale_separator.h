@@ -1,5 +1,9 @@
 // Reads the decimal separator from the user's locale (not from the C
-// library's locale, which the program keeps at "C" for numbers).
+// library's locale, which the program keeps at "C" for numbers). The seam
+// between the text rules and the platform: each program links one form,
+// combcalc_qt_locale (QLocale, window/locale_separator.cpp) or, under
+// emscripten, combcalc_node_locale (Node's Intl,
+// web/locale_separator_node.cpp).
 #pragma once
 
 #include <string>

@@ -379,8 +379,14 @@ TEST(LimitTest, ApproximateDigitsFarBeyond) {
 TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 10, 5));
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 2147483647, 1073741824));
+  EXPECT_FALSE(ExactCountIsSlow("Derangements", 10000, 0));
+  EXPECT_TRUE(ExactCountIsSlow("DistinctIntoIdentical", 2441, 2441));
+  EXPECT_FALSE(ExactCountIsSlow("DistinctIntoIdentical", 2442, 2442));
+  EXPECT_FALSE(ExactCountIsSlow("Stirling2", 100, 50));
   EXPECT_TRUE(ExactCountIsSlow("PartitionsAtMost", 29000, 29000));
   EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 29000, 2));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 50001, 50001));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsExactly", 1000, 500));
 }
 
 // --- arguments without a count ---

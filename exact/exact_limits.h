@@ -3,8 +3,9 @@
 // integers alone (no timer, no floating point), so every machine draws the
 // line at the same place. lg(x) is log2(x) in 16-bit fixed point, a few
 // units of 2^-16 above the true value; k' = min(n, k). Arguments outside
-// every formula's reach (k > n where the count is 0, k <= 1, n <= 1, the
-// borders of the binomial forms) are always within.
+// every formula's reach are always within: k > n where the count is 0,
+// k <= 1, n <= 1, the borders of the binomial forms, Rencontres at
+// k >= n - 1 and Stirling2 at k = n.
 //
 // routine              within the limit when                 worst case within
 // IntPower             k lg(n) <= kMaxCountBits               2^65532, 2147483647^2114
@@ -23,7 +24,7 @@
 // PartitionsExactly    k <= 2, or n - k <= kMaxPartitionN      (50000 + k, about 200)
 //
 // Worst cases on one core (two cores), GMP 6.2 on x86-64, bench/exact_bench:
-// the powers and binomial forms at most 1 ms, the derangements 1.3 ms,
+// the powers and binomial forms about 1 ms at most, the derangements 1.3 ms,
 // Surjections 33 ms, Stirling2 36 ms, DistinctIntoIdentical 57 ms, the
 // partition counts 90 ms (about 65 ms on two cores). GMP's reduced mini-gmp
 // takes up to 0.7 s natively and about 2 s as WebAssembly.

@@ -15,6 +15,7 @@
 #include "engine/routine_table.h"
 #include "window/locale_separator.h"
 #include "window/text/block_road.h"
+#include "window/text/click_answer.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ std::string UsageProblem(const CountingRoutine* routine, std::string_view name,
   if (routine == nullptr) return "unknown routine '" + std::string(name) + "'";
   const std::size_t wanted = routine->TakesK() ? 2 : 1;
   if (textCount != wanted) {
-    return std::string(routine->name) + " takes " + (wanted == 2 ? "N_TEXT and K_TEXT" : "N_TEXT only");
+    return std::string(routine->name) + " takes " +
+           (wanted == 2 ? "N_TEXT and K_TEXT" : "N_TEXT only");
   }
   return "";
 }
@@ -59,11 +61,12 @@ int RunOne(int argc, char** argv) {
     return kExitUsage;
   }
   try {
-    const std::string_view kText = routine->TakesK() ? std::string_view(argv[3]) : std::string_view();
+    const std::string_view kText =
+        routine->TakesK() ? std::string_view(argv[3]) : std::string_view();
     std::cout << combcalc::ComputeResultText(*routine, kText, argv[2]) << "\n";
     return 0;
   } catch (const combcalc::Exception& error) {
-    std::cerr << combcalc::MessageWithPeriod(error.Message()) << "\n";
+    std::cerr << combcalc::ErrorBoxText(std::current_exception()) << "\n";
     return kExitCalculatorError;
   }
 }
@@ -93,7 +96,9 @@ int RunBatch() {
         const std::string_view kText = routine->TakesK() ? fields[2] : std::string_view();
         out.append(combcalc::ComputeResultText(*routine, kText, fields[1])).push_back('\n');
       } catch (const combcalc::Exception& error) {
-        out.append("error: ").append(combcalc::MessageWithPeriod(error.Message())).push_back('\n');
+        out.append("error: ")
+            .append(combcalc::ErrorBoxText(std::current_exception()))
+            .push_back('\n');
       }
     }
     if (out.size() > (1U << 16)) {

@@ -5,8 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/errors.h"
-#include "window/text/block_road.h"
+#include "window/text/click_answer.h"
 
 namespace combcalc {
 
@@ -70,17 +69,11 @@ void ShowErrorBox(const QString& text) noexcept {
 }
 
 void ShowError(const std::exception_ptr& error) noexcept {
-  QString message;
   try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    message = QString::fromStdString(MessageWithPeriod(e.Message()));
-  } catch (const std::exception& e) {
-    message = QString::fromStdString(MessageWithPeriod(e.what()));
+    ShowErrorBox(QString::fromStdString(ErrorBoxText(error)));
   } catch (...) {
-    message = QStringLiteral("Unknown error.");
+    // Nothing is left to tell the user with; the event loop goes on.
   }
-  ShowErrorBox(message);
 }
 
 }  // namespace combcalc

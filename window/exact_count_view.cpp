@@ -125,6 +125,7 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) const {
 }
 
 void ExactCountView::Retranslate() {
+  ownDescription_ = box_->accessibleDescription();
   copy_->setText(ToQString(CopyExactValueText(QtTranslator())));
   Show();
 }
@@ -136,7 +137,9 @@ void ExactCountView::Show() {
   const QString text = ToQString(count_ ? ResultDescription(*answer_, *count_, translate)
                                         : PendingResultDescription(*answer_, translate));
   box_->setToolTip(text);
-  box_->setAccessibleDescription(text);
+  // What the box is stays said, after what it now holds.
+  box_->setAccessibleDescription(
+      ownDescription_.isEmpty() ? text : text + QLatin1Char('\n') + ownDescription_);
 }
 
 void ExactCountView::ShowContextMenu(const QPoint& at) {

@@ -47,7 +47,9 @@ class ExactCountView : public QObject {
   // the open box and is dropped when the box closes first.
   ErrorBoxAddition ErrorBoxLine(const ClickAnswer& answer) const;
 
-  // The texts again, in the application's current language.
+  // The texts again, in the application's current language. Called right
+  // after the box has been given its own accessible description, which the
+  // box keeps under the text about its result.
   void Retranslate();
 
   // Whether a count is still being computed for the shown result.
@@ -63,6 +65,7 @@ class ExactCountView : public QObject {
   QAction* copy_;
   std::optional<ClickAnswer> answer_;  // the shown result's, once computed
   std::optional<ExactCount> count_;    // empty while pending
+  QString ownDescription_;
   QPointer<QFutureWatcher<ExactCount>> pending_;
 };
 

@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Derangements", 5, -3, "44"}, CountCase{"Rencontres", 0, 0, "1"},
                     CountCase{"Rencontres", 4, 0, "9"}, CountCase{"Rencontres", 4, 3, "0"},
                     CountCase{"Rencontres", 4, 4, "1"}, CountCase{"Rencontres", 4, 5, "0"},
-                    CountCase{"Rencontres", 5, 2, "20"}));
+                    CountCase{"Rencontres", 5, 2, "20"},
+                    CountCase{"Rencontres", 2147483647, 2147483647, "1"},
+                    CountCase{"Rencontres", 2147483647, 2147483646, "0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SetPartitions, CountTableTest,
@@ -155,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Stirling2", 5, 0, "0"}, CountCase{"Stirling2", 16, 16, "1"},
                     CountCase{"Stirling2", 17, 14, "249900"}, CountCase{"Stirling2", 3, 7, "0"},
                     CountCase{"Stirling2", 2147483647, 1, "1"},
+                    CountCase{"Stirling2", 2147483647, 2147483647, "1"},
                     CountCase{"DistinctIntoIdentical", 0, 0, "1"},
                     CountCase{"DistinctIntoIdentical", 0, 3, "1"},
                     CountCase{"DistinctIntoIdentical", 3, 0, "0"},
@@ -332,7 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"Stirling2", 3527, 1763, 3528, 1764},
                     LimitCase{"DistinctIntoIdentical", 2441, 2441, 2442, 2442},
                     LimitCase{"PartitionsAtMost", 50000, 50000, 50001, 50001},
-                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3}));
+                    LimitCase{"PartitionsAtMost", 50000, 223, 50001, 223},
+                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3},
+                    LimitCase{"PartitionsExactly", 50200, 200, 50201, 200}));
 
 // Every count the limits promise: 10,000 digits of the powers and the
 // binomial forms, the whole square up to 2,000 for the set partitions,
@@ -379,8 +384,14 @@ TEST(LimitTest, ApproximateDigitsFarBeyond) {
 TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 10, 5));
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 2147483647, 1073741824));
+  EXPECT_FALSE(ExactCountIsSlow("Derangements", 10000, 0));
+  EXPECT_TRUE(ExactCountIsSlow("DistinctIntoIdentical", 2441, 2441));
+  EXPECT_FALSE(ExactCountIsSlow("DistinctIntoIdentical", 2442, 2442));
+  EXPECT_FALSE(ExactCountIsSlow("Stirling2", 100, 50));
   EXPECT_TRUE(ExactCountIsSlow("PartitionsAtMost", 29000, 29000));
   EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 29000, 2));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 50001, 50001));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsExactly", 1000, 500));
 }
 
 // --- arguments without a count ---

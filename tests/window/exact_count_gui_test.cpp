@@ -222,15 +222,16 @@ TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
-  ASSERT_TRUE(ExactCountIsSlow("Derangements", 9000, 0));
-  Type(QStringLiteral("Edit17"), QStringLiteral("9000"));
+  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 40000, 1000));
+  Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
   const QString pending = InLanguage("Точное значение: вычисляется…", "Exact value: computing…");
   const auto box = RunExpectingErrorBox(
-      [&] { Click(QStringLiteral("Button6")); },
+      [&] { Click(QStringLiteral("Button13")); },
       [&](const QMessageBox& open) { return open.informativeText() != pending; });
   ASSERT_TRUE(box.shown);
-  EXPECT_EQ(box.text, QStringLiteral("Integer overflow."));
-  const std::string digits = ExactCountOf("Derangements", 9000, 0).digits;
+  EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
+  const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
   const QString ready = InLanguage("Точное значение: ", "Exact value: ") +
                         QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
                         QString::fromStdString(digits.substr(digits.size() - 20)) +

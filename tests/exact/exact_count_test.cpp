@@ -20,6 +20,12 @@ namespace {
 
 using Kind = ExactCount::Kind;
 
+#ifdef COMBCALC_SLOW_TESTS
+constexpr bool kSlowTests = true;
+#else
+constexpr bool kSlowTests = false;
+#endif
+
 std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
   const ExactCount count = ExactCountOf(routine, n, k);
   EXPECT_EQ(count.kind, Kind::kValue) << routine << "(" << n << ", " << k << ")";
@@ -287,6 +293,40 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
     exact_detail::PartitionsAtMostCount(one.get_mpz_t(), 20000, k, 1);
     exact_detail::PartitionsAtMostCount(three.get_mpz_t(), 20000, k, 3);
     EXPECT_EQ(one, three) << k;
+  }
+}
+
+// Every (n, k) of a square, parts by parts: row[m] counts the partitions
+// of m into parts of size at most j, which are those into at most j parts.
+TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  constexpr int kN = 700;
+  std::vector<mpz_class> row(kN + 1, 0);
+  row[0] = 1;
+  for (int j = 0; j <= kN + 1; ++j) {
+    if (j >= 1 && j <= kN) {
+      for (int m = j; m <= kN; ++m) row[m] += row[m - j];
+    }
+    for (int m = 0; m <= kN; ++m) {
+      ASSERT_EQ(ExactNumber("PartitionsAtMost", m, j), row[m]) << m << ", " << j;
+      const mpz_class exactly = j > m ? mpz_class(0) : row[m - j];
+      ASSERT_EQ(ExactNumber("PartitionsExactly", m, j), exactly) << m << ", " << j;
+    }
+  }
+}
+
+TEST(SlowExactSweep, SetPartitionsMatchTheTriangleOnTheWholeSquare) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  constexpr int kN = 260;
+  const auto s = StirlingTriangle(kN);
+  for (int n = 0; n <= kN; ++n) {
+    mpz_class sum = 0;
+    for (int k = 0; k <= n; ++k) {
+      sum += s[n][k];
+      ASSERT_EQ(ExactNumber("Stirling2", n, k), s[n][k]) << n << ", " << k;
+      ASSERT_EQ(ExactNumber("Surjections", n, k), Factorial(k) * s[n][k]) << n << ", " << k;
+      ASSERT_EQ(ExactNumber("DistinctIntoIdentical", n, k), sum) << n << ", " << k;
+    }
   }
 }
 

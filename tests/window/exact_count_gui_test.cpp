@@ -176,6 +176,7 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
     EXPECT_EQ(box.textFormat, Qt::PlainText);
     EXPECT_FALSE(box.overrideCursorWhileShown);
     EXPECT_EQ(box.accessibleValue, box.text);
+    EXPECT_EQ(form_->focusWidget(), Button(QString::fromLatin1(c.button)));
   }
 }
 

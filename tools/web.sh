@@ -20,7 +20,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Node versions refuse; name the interpreter instead.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOMBCALC_WERROR=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
 
 rm -rf "$site"
 cmake --install "$build" --component web --prefix "$site" >/dev/null

@@ -114,7 +114,7 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
                   .endsWith(InLanguage(", число цифр: 59", ", number of digits: 59")));
   QGuiApplication::clipboard()->clear();
   bool menuHadTheEntry = false;
-  bool menuHadItsOwnEntries = false;
+  int ownEntries = 0;
   // The real menu, opened as a right click opens it; the entry is
   // triggered from inside it.
   QTimer::singleShot(0, [&] {
@@ -125,14 +125,17 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
         menuHadTheEntry = action->isEnabled();
         action->trigger();
       }
-      // Qt's own entries, untranslated: the tests load no Qt translation.
-      if (action->text().startsWith(QLatin1String("Select All"))) menuHadItsOwnEntries = true;
+      // Qt's own entries of a read-only box: Copy and Select All.
+      if (!action->isSeparator() &&
+          action->objectName() != QLatin1String(kCopyExactValueActionName)) {
+        ++ownEntries;
+      }
     }
     menu->close();
   });
   emit Box(Utf8("Edit9"))->customContextMenuRequested(QPoint(4, 4));
   EXPECT_TRUE(menuHadTheEntry);
-  EXPECT_TRUE(menuHadItsOwnEntries);
+  EXPECT_EQ(ownEntries, 2);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(digits));
 
   // No count, nothing to copy.

@@ -61,9 +61,31 @@
   form.id = definition.name;
   form.setAttribute("role", "main");
   form.setAttribute("aria-label", definition.caption);
-  form.style.width = `${definition.width}px`;
-  form.style.height = `${definition.height}px`;
-  form.style.fontSize = `${definition.baseFontPixels}px`;
+  // Its name is the caption, which stays in the window's own language.
+  form.lang = definition.accessibleLanguageRule.source;
+  form.style.setProperty("--form-width", `${definition.width}px`);
+  form.style.setProperty("--form-height", `${definition.height}px`);
+  form.style.setProperty("--narrow-form-height", `${definition.narrowHeight}px`);
+  form.style.setProperty("--font-pixels", `${definition.baseFontPixels}px`);
+
+  const px = value => `${value}px`;
+  // The custom properties inherit: every control sets all of its own.
+  function place(element, control) {
+    const set = (name, value) => element.style.setProperty(name, value);
+    set("--left", px(control.left));
+    set("--top", px(control.top));
+    set("--width", control.width !== undefined ? px(control.width) : "auto");
+    set("--height", control.height !== undefined ? px(control.height) : "auto");
+    set("--font-pixels", px(control.fontPixels));
+    const narrow = control.narrow;
+    set("--narrow-left", px(narrow.left));
+    set("--narrow-top", px(narrow.top !== undefined ? narrow.top : narrow.middle));
+    set("--narrow-width",
+        narrow.width !== undefined ? px(narrow.width)
+        : narrow.right !== undefined ? `calc(100% - ${narrow.left + narrow.right}px)` : "auto");
+    set("--narrow-height", narrow.height !== undefined ? px(narrow.height) : "auto");
+    set("--narrow-font-pixels", px(narrow.fontPixels));
+  }
 
   const controls = new Map();
   // In stacking order: every later control lies in front of earlier ones.
@@ -85,6 +107,9 @@
       element.autocomplete = "off";
       element.setAttribute("autocapitalize", "off");
       element.setAttribute("autocorrect", "off");
+      // The digit keyboard, which still takes any text the rules read
+      // ("-5", "$1F").
+      if (!control.readOnly) element.inputMode = "numeric";
     } else if (control.kind === "button") {
       element = document.createElement("button");
       element.type = "button";
@@ -98,31 +123,42 @@
       element.textContent = control.text;
     }
     element.id = control.name;
-    element.style.left = `${control.left}px`;
-    element.style.top = `${control.top}px`;
-    if (control.width !== undefined) {
-      element.style.width = `${control.width}px`;
-      element.style.height = `${control.height}px`;
-    }
-    element.style.fontSize = `${control.fontPixels}px`;
+    place(element, control);
     if (control.tabStop !== undefined) element.tabIndex = control.tabStop ? 0 : -1;
     form.append(element);
     controls.set(control.name, element);
   }
-  document.body.prepend(form);
+  // Read after the caption's heading.
+  document.getElementById("Caption").after(form);
 
   // What assistive technology hears: the accessible names and descriptions
-  // in the first of the browser's languages that the window speaks, its own
-  // language where none is ("de-DE, en-US" gives English, "ru, en" Russian).
-  // The captions stay as they are in every language.
-  function accessibleLanguage(browserLanguages) {
-    for (const browserLanguage of browserLanguages) {
-      const language = browserLanguage.split(/[-_]/)[0].toLowerCase();
+  // in the language that the desktop window's rule (its table in
+  // definition.js) gives for the browser's languages: the first of them
+  // that the window speaks, else the foreign language ("de-DE, en-US" and
+  // "de-DE, fr-FR" give English, "ru, en" Russian). The captions stay as
+  // they are in every language.
+  function accessibleLanguage(uiLanguages) {
+    const rule = definition.accessibleLanguageRule;
+    let namesALanguage = false;
+    for (const uiLanguage of uiLanguages) {
+      let end = uiLanguage.length;
+      for (const c of rule.subtagEnds) {
+        const at = uiLanguage.indexOf(c);
+        if (at >= 0 && at < end) end = at;
+      }
+      const language = uiLanguage.slice(0, end).toLowerCase();
       if (definition.accessibleLanguages.includes(language)) return language;
+      namesALanguage = namesALanguage || !rule.noLanguage.includes(language);
     }
-    return definition.accessibleSourceLanguage;
+    const speaksForeign = definition.accessibleLanguages.includes(rule.foreign);
+    return namesALanguage && speaksForeign ? rule.foreign : rule.source;
   }
 
+  const announcement = document.getElementById("ResultAnnouncement");
+
+  // Each text is marked with its own language: the accessible texts with
+  // the chosen one, the caption (the window's name and title) with the
+  // window's own, the error box with English.
   function applyAccessibleTexts() {
     const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
     const language = accessibleLanguage(languages);
@@ -130,7 +166,10 @@
       const element = controls.get(control.name);
       element.setAttribute("aria-label", control.accessibleName[language]);
       element.setAttribute("aria-description", control.accessibleDescription[language]);
+      element.lang = language;
     }
+    announcement.lang = language;
+    document.documentElement.lang = language;
     document.documentElement.dataset.accessibleLanguage = language;
   }
   applyAccessibleTexts();
@@ -269,6 +308,21 @@
     form.setAttribute("aria-busy", value ? "true" : "false");
   }
 
+  // The live region speaks only a change: a result equal to the last one
+  // is put in afresh after the region has been empty for a moment.
+  let announcementTimer = 0;
+  function announce(text) {
+    clearTimeout(announcementTimer);
+    if (announcement.textContent !== text) {
+      announcement.textContent = text;
+      return;
+    }
+    announcement.textContent = "";
+    announcementTimer = setTimeout(() => {
+      announcement.textContent = text;
+    }, 100);
+  }
+
   function finishClick(ok, text) {
     const click = pending;
     pending = null;
@@ -279,6 +333,7 @@
       // The beginning of a long result shows, as in the desktop window.
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
+      announce(text);
     } else {
       showErrorBox(text);
     }
@@ -347,6 +402,17 @@
 
   startWorker();
   document.fonts.ready.then(() => markReadyPart("fonts"));
+
+  // Offline after one visit: service-worker.js keeps every file of the
+  // site, as one build. Browsers give service workers only to pages served
+  // over http(s).
+  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).catch(error => {
+        console.warn(`combcalc works online only: ${error}`);
+      });
+    });
+  }
 
   // No control is named for the first focus: the first tab stop gets it,
   // with its text selected.

@@ -156,6 +156,9 @@ void TForm1::TranslateAccessibleTexts() {
   for (const ControlAccessibleText& text : AccessibleTextsOf(translate)) {
     SetAccessibleTexts(this, text.control, ToQString(text.name), ToQString(text.description));
   }
+  // After the tables: a result box that has a result describes it and its
+  // exact count in place of the table's description.
+  for (CalculatorBlock* block : blocks_) block->RetranslateExactCount();
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -12,6 +12,7 @@
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/test_size.h"
 #include "window/text/number_text.h"
 
 namespace combcalc {
@@ -20,12 +21,6 @@ namespace {
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kMostBoxes = 1754;  // 1755 boxes overflow in the first binomial coefficient
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 struct ExactCase {
   const char* name;
@@ -165,7 +160,7 @@ TEST(DistributionPropertyTest, LargestFiniteBoxCountsOfOneSumMatchTheLiteralStep
 }
 
 TEST(DistributionPropertyTest, LargestFiniteBoxCountsMatchTheLiteralSteps) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   for (InputInteger n : {-7, 0, 1, 63, 64, kMaxInput}) ExpectSameAsLiteral(n, kMostBoxes, IntPower);
   ExpectSameAsLiteral(2, 1000, IntPower);
 }
@@ -183,7 +178,7 @@ TEST(DistributionPropertyTest, EarlyStopNeverChangesTheSum) {
               OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, k); }))
         << n << " " << k;
   }
-  if (!kSlowTests) return;
+  if (!kLargeTests) return;
   for (InputInteger n : {-75, 0, 1, 2, 63, 64, 1000, kMaxInput}) {
     ASSERT_EQ(OutcomeOf([&] { return DistinctIntoIdentical(n, kMostBoxes); }),
               OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, kMostBoxes); }))

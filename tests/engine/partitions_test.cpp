@@ -14,6 +14,7 @@
 #include "engine/partition_table.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
@@ -21,12 +22,6 @@ namespace {
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kLimit = kPartitionRecursionLimit;
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 using Routine = ExtendedReal (*)(InputInteger, InputInteger);
 
@@ -443,7 +438,7 @@ TEST(PartitionTableTest, WideIntegersConvertBothWays) {
 }
 
 TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   const PlainTable& table = PlainTableBelowTheLimit();
   CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 1e11);
   for (unsigned seed = 1; seed <= 3; ++seed) CompareRoutinesWithPlainTable(table, 1e10, seed);
@@ -459,7 +454,7 @@ TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
 }
 
 TEST(SlowPartitionSweep, MatchesTheRecursionOnLargerSmallArguments) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   for (InputInteger n = 41; n <= 62; ++n) {
     for (InputInteger k = -1; k <= n + 2; ++k) {
       ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);

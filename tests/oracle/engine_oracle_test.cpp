@@ -137,7 +137,7 @@ std::vector<RoutineSweep> Sweeps() {
   // Long binomial rows; the model's cost grows as k^2 per pair.
   auto largeK = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
-                     static_cast<std::int32_t>(s.Between(140, COMBCALC_SLOW_ORACLE ? 1754 : 600))};
+                     static_cast<std::int32_t>(s.Between(140, kLargeTests ? 1754 : 600))};
   };
   auto distinctIntoIdentical = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-3, 70)),
@@ -150,7 +150,7 @@ std::vector<RoutineSweep> Sweeps() {
   // p(n) passes 2^64 near n = 416: the running sums are rounded there.
   auto largePartitions = [](Sample& s) {
     const auto n =
-        static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800) : s.Between(400, 500));
+        static_cast<std::int32_t>(kLargeTests ? s.Between(380, 800) : s.Between(400, 500));
     return Arguments{n, static_cast<std::int32_t>(s.Between(2, n + 5))};
   };
   const std::vector<Region> partitionRegions = {

@@ -1,0 +1,237 @@
+#include "exact/partition_counts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#ifdef COMBCALC_EXACT_THREADS
+#include <thread>
+#endif
+
+#include "exact/big_integer.h"
+
+namespace combcalc::exact_detail {
+
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+// Primes just below 2^54: 512 residues add up without overflowing 64 bits,
+// and so do 2^20 products of two of them in 128 bits.
+constexpr auto kPrimes = std::to_array<std::uint64_t>(
+    {0x3fffffffffffdfULL, 0x3fffffffffffcbULL, 0x3fffffffffff7dULL, 0x3fffffffffff5bULL,
+     0x3fffffffffff3dULL, 0x3fffffffffff0bULL, 0x3fffffffffff01ULL, 0x3ffffffffffeffULL,
+     0x3ffffffffffec5ULL, 0x3ffffffffffeb9ULL, 0x3ffffffffffeb3ULL, 0x3ffffffffffe8dULL,
+     0x3ffffffffffe81ULL, 0x3ffffffffffe75ULL, 0x3ffffffffffe6bULL, 0x3ffffffffffe3bULL,
+     0x3ffffffffffe2fULL, 0x3ffffffffffdc9ULL, 0x3ffffffffffd01ULL, 0x3ffffffffffcf1ULL,
+     0x3ffffffffffcbfULL, 0x3ffffffffffca3ULL, 0x3ffffffffffc85ULL, 0x3ffffffffffc53ULL,
+     0x3ffffffffffc3dULL, 0x3ffffffffffc31ULL, 0x3ffffffffffc1fULL, 0x3ffffffffffc11ULL,
+     0x3ffffffffffbf9ULL, 0x3ffffffffffbe3ULL, 0x3ffffffffffbcfULL, 0x3ffffffffffbb7ULL,
+     0x3ffffffffffb2dULL, 0x3ffffffffffb1bULL, 0x3ffffffffffae1ULL, 0x3ffffffffffac3ULL,
+     0x3ffffffffffac1ULL, 0x3ffffffffffaabULL, 0x3ffffffffffa6fULL, 0x3ffffffffffa6dULL,
+     0x3ffffffffffa67ULL, 0x3ffffffffffa45ULL, 0x3ffffffffffa31ULL, 0x3ffffffffffa27ULL,
+     0x3ffffffffff9e3ULL, 0x3ffffffffff9c7ULL, 0x3ffffffffff9bbULL, 0x3ffffffffff983ULL});
+constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
+// The residues of this many primes go through each loop side by side, as
+// one vector of the compiler's (GCC and Clang); where the machine has no
+// such vectors, it splits them.
+constexpr std::size_t kLanes = 2;
+using Lanes = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
+constexpr Lanes kOnes = {1, 1};
+static_assert(kLanes == 2, "kOnes has one 1 for each lane");
+// Above this the residues of one sign could overflow before they are reduced.
+constexpr std::int64_t kLargestN = 300000;
+
+// a + b modulo q, for a, b < q < 2^63, without a branch.
+Lanes AddMod(Lanes a, Lanes b, Lanes q) {
+  const Lanes s = a + b - q;
+  return s + (q & (0 - (s >> 63)));
+}
+std::uint64_t AddMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
+  const std::uint64_t s = a + b - q;
+  return s + (q & (0 - (s >> 63)));
+}
+std::uint64_t SubMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
+  return a >= b ? a - b : a + (q - b);
+}
+std::uint64_t MulMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
+  return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % q);
+}
+std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t q) {
+  std::uint64_t r = 1;
+  for (; e != 0; e >>= 1, a = MulMod(a, a, q)) {
+    if ((e & 1) != 0) r = MulMod(r, a, q);
+  }
+  return r;
+}
+
+// An upper bound on the bits of the count: p(n) < exp(pi sqrt(2n/3)), and
+// a partition into at most k parts is one of the C(n+k-1, k-1) compositions
+// into k parts that may be empty, ordered by size.
+int CountBitsBound(std::int64_t n, std::int64_t k) {
+  const double partitions =
+      std::numbers::pi * std::sqrt(2.0 * static_cast<double>(n) / 3.0) * std::numbers::log2e;
+  double compositions = 0;
+  for (std::int64_t i = 1; i < k && compositions < partitions; ++i) {
+    compositions += std::log2(static_cast<double>(n + i) / static_cast<double>(i));
+  }
+  return static_cast<int>(std::min(partitions, compositions)) + 4;
+}
+
+// Additions of residues in each way of computing the count: the table of
+// parts up to k (k passes over n), or p(m) by Euler's pentagonal recurrence
+// (terms added unreduced, so at about half the price) and R below.
+std::uint64_t TableAdditions(std::int64_t n, std::int64_t k) {
+  return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(k);
+}
+std::uint64_t PentagonalAdditions(std::int64_t n, std::int64_t k) {
+  const double x = static_cast<double>(n);
+  auto additions = static_cast<std::uint64_t>(x * std::sqrt(2.0 * x / 3.0) * 2.0 / 3.0);
+  for (std::int64_t j = 1; j * k + j * (j + 1) / 2 <= n && k < n; ++j) {
+    additions += static_cast<std::uint64_t>(n - (j * k + j * (j + 1) / 2));
+  }
+  return additions;
+}
+
+// Partitions of n into parts of size at most k, modulo the lanes' primes.
+Lanes CountByTable(std::int64_t n, std::int64_t k, Lanes q) {
+  const auto size = static_cast<std::size_t>(n) + 1;
+  std::vector<Lanes> a(size, Lanes{});
+  a[0] = kOnes;
+  for (std::size_t part = 1; part <= static_cast<std::size_t>(k) && part < size; ++part) {
+    for (std::size_t m = part; m < size; ++m) a[m] = AddMod(a[m], a[m - part], q);
+  }
+  return a[size - 1];
+}
+
+// p(m) by Euler's pentagonal recurrence. With R(x) = prod_{i>k} (1 - x^i),
+// the generating function of the count is P(x) R(x), P that of p. R is
+// unfolded from the inside: with e_j = jk + j(j+1)/2,
+//   R = sum_j (-1)^j x^(e_j) / ((1-x)...(1-x^j)),
+// and V_j = (-1)^j + x^(k+j+1) V_(j+1) / (1 - x^(j+1)) gives V_0 = R, each
+// step over the coefficients from e_j to n only, so that at most about
+// sqrt(2n) steps of at most n additions suffice for every k.
+Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
+  const auto size = static_cast<std::size_t>(n) + 1;
+  std::vector<std::size_t> plusOffsets;
+  std::vector<std::size_t> minusOffsets;
+  for (std::size_t j = 1; j * (3 * j - 1) / 2 < size; ++j) {
+    auto& offsets = j % 2 == 1 ? plusOffsets : minusOffsets;
+    offsets.push_back(j * (3 * j - 1) / 2);
+    offsets.push_back(j * (3 * j + 1) / 2);
+  }
+  const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
+
+  std::vector<Lanes> p(size, Lanes{});
+  p[0] = kOnes;
+  std::size_t plusCount = 0;
+  std::size_t minusCount = 0;
+  for (std::size_t m = 1; m < size; ++m) {
+    while (plusCount < plusOffsets.size() && plusOffsets[plusCount] <= m) ++plusCount;
+    while (minusCount < minusOffsets.size() && minusOffsets[minusCount] <= m) ++minusCount;
+    Lanes plus{};
+    Lanes minus{};
+    for (const std::size_t offset : std::span(plusOffsets).first(plusCount)) plus += p[m - offset];
+    for (const std::size_t offset : std::span(minusOffsets).first(minusCount)) {
+      minus += p[m - offset];
+    }
+    const Lanes sum = plus + (bias - minus);
+    for (std::size_t t = 0; t < kLanes; ++t) p[m][t] = sum[t] % q[t];
+  }
+  if (k >= n) return p[size - 1];
+
+  const auto e = [k](std::int64_t j) { return j * k + j * (j + 1) / 2; };
+  std::int64_t top = 0;
+  while (e(top + 1) <= n) ++top;
+  std::vector<Lanes> v(size, Lanes{});
+  const auto setSign = [&](std::int64_t j) {
+    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? kOnes : q - 1;
+  };
+  setSign(top);
+  for (std::int64_t j = top - 1; j >= 0; --j) {
+    const auto from = static_cast<std::size_t>(e(j + 1));
+    const auto stride = static_cast<std::size_t>(j + 1);
+    for (std::size_t m = from + stride; m < size; ++m) v[m] = AddMod(v[m], v[m - stride], q);
+    setSign(j);
+  }
+  std::array<Wide, kLanes> sum{};
+  for (std::size_t m = 0; m < size; ++m) {
+    for (std::size_t t = 0; t < kLanes; ++t) {
+      sum[t] += static_cast<Wide>(v[m][t]) * p[size - 1 - m][t];
+    }
+  }
+  Lanes count{};
+  for (std::size_t t = 0; t < kLanes; ++t) count[t] = static_cast<std::uint64_t>(sum[t] % q[t]);
+  return count;
+}
+
+Lanes CountModulo(std::int64_t n, std::int64_t k, Lanes q) {
+  return 2 * TableAdditions(n, k) <= PentagonalAdditions(n, k) ? CountByTable(n, k, q)
+                                                               : CountByPentagonalNumbers(n, k, q);
+}
+
+}  // namespace
+
+void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads) {
+  if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
+  const auto groups = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits) / kLanes + 1;
+  const std::size_t primes = groups * kLanes;
+  if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
+  std::vector<std::uint64_t> residues(primes);
+  const auto group = [&](std::size_t g) {
+    Lanes q{};
+    for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
+    const Lanes r = CountModulo(n, k, q);
+    for (std::size_t t = 0; t < kLanes; ++t) residues[g * kLanes + t] = r[t];
+  };
+#ifdef COMBCALC_EXACT_THREADS
+  // Below this a thread costs more than its share of the residues.
+  constexpr std::int64_t kThreadsFromN = 6000;
+  if (threads == 0) {
+    threads = n < kThreadsFromN ? 1 : std::max(1u, std::thread::hardware_concurrency());
+  }
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(groups));
+  if (threads > 1) {
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        for (std::size_t g = t; g < groups; g += threads) group(g);
+      });
+    }
+    for (auto& w : workers) w.join();
+  } else
+#endif
+  {
+    (void)threads;
+    for (std::size_t g = 0; g < groups; ++g) group(g);
+  }
+
+  // Garner's mixed radix: count = d_0 + q_0 (d_1 + q_1 (d_2 + ...)).
+  std::vector<std::uint64_t> digits(primes);
+  for (std::size_t i = 0; i < primes; ++i) {
+    const std::uint64_t q = kPrimes[i];
+    std::uint64_t value = 0;
+    std::uint64_t radix = 1;
+    for (std::size_t j = 0; j < i; ++j) {
+      value = AddMod(value, MulMod(digits[j] % q, radix, q), q);
+      radix = MulMod(radix, kPrimes[j] % q, q);
+    }
+    digits[i] = MulMod(SubMod(residues[i], value, q), PowMod(radix, q - 2, q), q);
+  }
+  Big factor;
+  Big digit;
+  mpz_set_ui(out, 0);
+  for (std::size_t i = primes; i-- > 0;) {
+    SetU64(factor.get(), kPrimes[i]);
+    mpz_mul(out, out, factor.get());
+    SetU64(digit.get(), digits[i]);
+    mpz_add(out, out, digit.get());
+  }
+}
+
+}  // namespace combcalc::exact_detail

@@ -52,7 +52,6 @@ inline const char* FaultName(Fault fault) {
 
 // Fault::kNone for an error of no calculator class.
 inline Fault FaultOf(const Exception& error) {
-  // EConvertError first: the classes below are all EExternal.
   if (dynamic_cast<const EConvertError*>(&error) != nullptr) return Fault::kConvert;
   if (dynamic_cast<const EOverflow*>(&error) != nullptr) return Fault::kOverflow;
   if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) return Fault::kInvalidOp;

@@ -1,15 +1,13 @@
 // Named cases for the tables of the counting routines' tests, and the three
 // suites that run them (routine_suites.cpp). A test file instantiates a
 // suite with its table:
-//   INSTANTIATE_TEST_SUITE_P(Selections, RoutineValueTest, testing::Values(...),
-//                            CaseName);
+//   INSTANTIATE_TEST_SUITE_P(Selections, RoutineValueTest, testing::Values(...));
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <ostream>
-#include <string>
 
 #include "engine/errors.h"
 #include "engine/numeric_types.h"
@@ -59,11 +57,6 @@ inline void PrintTo(const TextCase& c, std::ostream* out) {
 }
 inline void PrintTo(const FaultCase& c, std::ostream* out) {
   *out << c.name;
-}
-
-// The case's name as the test's name.
-inline std::string CaseName(const auto& info) {
-  return info.param.name;
 }
 
 // Gives its case's value, bit for bit, and raises nothing.

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "engine/arithmetic_mode.h"
-#include "engine/errors.h"
 #include "engine/routine_table.h"
 #include "window/text/block_road.h"
+#include "window/text/click_answer.h"
 #include "window/text/decimal_separator.h"
 
 namespace {
@@ -33,15 +33,7 @@ enum ClickOutcome : int { kResult = 0, kError = 1, kNoSuchRoutine = 2 };
 
 // The message the desktop window's error box shows for an error in flight.
 std::string ErrorBoxMessage(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const combcalc::Exception& e) {
-    return combcalc::MessageWithPeriod(e.Message());
-  } catch (const std::exception& e) {
-    return combcalc::MessageWithPeriod(e.what());
-  } catch (...) {
-    return "Unknown error.";
-  }
+  return combcalc::ErrorBoxText(error);
 }
 
 }  // namespace

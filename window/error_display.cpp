@@ -5,8 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/errors.h"
-#include "window/text/block_road.h"
+#include "window/text/click_answer.h"
 
 namespace combcalc {
 
@@ -48,7 +47,7 @@ QString ShownErrorText(const QString& message) {
   return shown;
 }
 
-void ShowErrorBox(const QString& text) noexcept {
+void ShowErrorBox(const QString& text, const ErrorBoxAddition& addition) noexcept {
   try {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const QPointer<QWidget> focused = QApplication::focusWidget();
@@ -58,6 +57,13 @@ void ShowErrorBox(const QString& text) noexcept {
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    if (addition) {
+      try {
+        addition(box);
+      } catch (...) {
+        // The message alone still says what went wrong.
+      }
+    }
     box.exec();
 
     if (focused) {
@@ -70,17 +76,11 @@ void ShowErrorBox(const QString& text) noexcept {
 }
 
 void ShowError(const std::exception_ptr& error) noexcept {
-  QString message;
   try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    message = QString::fromStdString(MessageWithPeriod(e.Message()));
-  } catch (const std::exception& e) {
-    message = QString::fromStdString(MessageWithPeriod(e.what()));
+    ShowErrorBox(QString::fromStdString(ErrorBoxText(error)));
   } catch (...) {
-    message = QStringLiteral("Unknown error.");
+    // Nothing is left to tell the user with; the event loop goes on.
   }
-  ShowErrorBox(message);
 }
 
 }  // namespace combcalc

@@ -8,11 +8,8 @@
 #include <span>
 #include <string_view>
 
-// Marks a text of these tables for Qt's translation tools: lupdate, told
-// that this is QT_TRANSLATE_NOOP, files the text under the context given,
-// and the window translates it there. The text is the Russian source, the
-// window's own language.
-#define COMBCALC_TRANSLATABLE(context, text) text
+// The texts for assistive technology are marked COMBCALC_TRANSLATABLE.
+#include "window/text/translatable.h"
 
 namespace combcalc {
 

@@ -5,18 +5,38 @@
 
 namespace combcalc {
 
-std::string ResultText(const CountingRoutine& routine, InputInteger n, InputInteger k) {
+RoutineResult CallRoutine(const CountingRoutine& routine, InputInteger n, InputInteger k) {
   EnterArithmeticMode();
-  if (routine.exact != nullptr) return ExactIntegerToText(routine.exact(n, k));
-  if (routine.real != nullptr) return ExtendedRealToText(routine.real(n, k));
-  return ExtendedRealToText(routine.realOfN(n));
+  RoutineResult result;
+  result.kind = routine.Kind();
+  if (routine.exact != nullptr) {
+    result.integer = routine.exact(n, k);
+  } else {
+    result.real = routine.real != nullptr ? routine.real(n, k) : routine.realOfN(n);
+  }
+  return result;
+}
+
+std::string ResultTextOf(const RoutineResult& result) {
+  if (result.kind == ResultKind::kExactInteger) return ExactIntegerToText(result.integer);
+  return ExtendedRealToText(result.real);
+}
+
+std::string ResultText(const CountingRoutine& routine, InputInteger n, InputInteger k) {
+  return ResultTextOf(CallRoutine(routine, n, k));
+}
+
+ClickArguments ConvertArguments(const CountingRoutine& routine, std::string_view kText,
+                                std::string_view nText) {
+  const InputInteger k = routine.TakesK() ? TextToInputInteger(kText) : 0;
+  const InputInteger n = TextToInputInteger(nText);
+  return {n, k};
 }
 
 std::string ComputeResultText(const CountingRoutine& routine, std::string_view kText,
                               std::string_view nText) {
-  const InputInteger k = routine.TakesK() ? TextToInputInteger(kText) : 0;
-  const InputInteger n = TextToInputInteger(nText);
-  return ResultText(routine, n, k);
+  const ClickArguments arguments = ConvertArguments(routine, kText, nText);
+  return ResultText(routine, arguments.n, arguments.k);
 }
 
 std::string MessageWithPeriod(std::string_view message) {

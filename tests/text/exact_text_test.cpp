@@ -1,0 +1,218 @@
+#include "window/text/exact_text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/routine_table.h"
+#include "window/text/click_answer.h"
+
+namespace combcalc {
+namespace {
+
+const CountingRoutine& Routine(std::string_view name) {
+  const CountingRoutine* routine = FindCountingRoutine(name);
+  EXPECT_NE(routine, nullptr) << name;
+  return *routine;
+}
+
+constexpr char kStepsNoteForZero[] =
+    "\nПоказанное число — то, что дают шаги вычисления; точное значение равно 0.";
+
+// One click through the whole road, and what each front end says of it.
+struct ClickCase {
+  const char* name;
+  const char* routine;
+  const char* kText;
+  const char* nText;
+  bool ok;
+  const char* text;         // the result text or the error box's message
+  const char* description;  // the result box's tooltip ("" after an error)
+  const char* errorLine;    // the error box's second line ("" for none)
+  const char* field;        // the command-line field ("" where nothing was converted)
+};
+
+const ClickCase kClickCases[] = {
+    {"LongResultKeepsItsExponent", "Derangements", "", "20", true, "8.95014631192902E17",
+     "8.95014631192902E17 / Точное значение: 895014631192902121", "", "895014631192902121"},
+    {"IntegerResultIsTheCount", "IntPower", "2", "10", true, "100", "100 / Точное значение: 100",
+     "", "100"},
+    {"StepsValueAboveTheDiagonal", "Arrangements", "5", "3", true, "6", "6 / Точное значение: 0",
+     "", "0"},
+    {"StepsValueOfSurjections", "Surjections", "17", "15", true, "3", "3 / Точное значение: 0", "",
+     "0"},
+    {"CountOfMoreThanFortyDigits", "Combinations", "100", "200", true, "9.05485146561033E58",
+     "9.05485146561033E58 / Точное значение: 90548514656103281165…04589675413336841320, число "
+     "цифр: 59",
+     "", "90548514656103281165404177077484163874504589675413336841320"},
+    {"NegativeArgument", "IntPower", "3", "-2", true, "-8",
+     "-8 / Точное значение: нет (отрицательный аргумент)", "", "none (negative argument)"},
+    {"IntegerOverflowGetsTheCount", "Stirling2", "16", "16", false, "Integer overflow.", "",
+     "Точное значение: 1", "1"},
+    {"SmallCountBehindAnIntegerOverflow", "Stirling2", "14", "17", false, "Integer overflow.", "",
+     "Точное значение: 249900", "249900"},
+    {"FloatingPointOverflowGetsTheCount", "Combinations", "0", "1755", false,
+     "Floating point overflow.", "", "Точное значение: 1", "1"},
+    {"StackOverflowGetsTheCount", "PartitionsAtMost", "2", "29000", false, "Stack overflow.", "",
+     "Точное значение: 14501", "14501"},
+    {"CountBeyondTheLimit", "IntPower", "2147483647", "2", false, "Integer overflow.", "", "",
+     "not computed (about 646456993 digits)"},
+    {"ConversionErrorHasNoArguments", "Combinations", "x", "5", false,
+     "'x' is not a valid integer value.", "", "", ""},
+};
+
+class ClickCaseTest : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickCaseTest, EveryFrontEndSaysTheSame) {
+  const ClickCase& c = GetParam();
+  const CountingRoutine& routine = Routine(c.routine);
+  const ClickAnswer answer = AnswerClick(routine, c.kText, c.nText);
+  EXPECT_EQ(answer.ok, c.ok);
+  EXPECT_EQ(answer.text, c.text);
+  const std::string field = std::string(c.field);
+  ASSERT_EQ(answer.arguments.has_value(), !field.empty());
+  if (!answer.arguments) return;
+  const ExactCount count = ExactCountForClick(routine, *answer.arguments);
+  EXPECT_EQ(CommandLineExactField(count), c.field);
+  EXPECT_EQ(ErrorBoxExactLine(answer, count, Untranslated), c.errorLine);
+  if (answer.ok) {
+    std::string description = c.description;
+    if (count.kind == ExactCount::Kind::kValue && count.digits == "0") {
+      description += kStepsNoteForZero;
+    }
+    EXPECT_EQ(ResultDescription(answer, count, Untranslated), description);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactText, ClickCaseTest, testing::ValuesIn(kClickCases),
+                         [](const testing::TestParamInfo<ClickCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(ClickAnswerTest, RecordsTheErrorThatEndedTheClick) {
+  EXPECT_EQ(AnswerClick(Routine("Stirling2"), "16", "16").error, ClickError::kIntegerOverflow);
+  EXPECT_EQ(AnswerClick(Routine("Combinations"), "0", "1755").error,
+            ClickError::kFloatingPointOverflow);
+  EXPECT_EQ(AnswerClick(Routine("PartitionsAtMost"), "2", "29000").error,
+            ClickError::kStackOverflow);
+  const ClickAnswer conversion = AnswerClick(Routine("Combinations"), "1", "y");
+  EXPECT_EQ(conversion.error, ClickError::kOther);
+  EXPECT_FALSE(conversion.ErrorBoxTakesExactLine());
+  const ClickAnswer result = AnswerClick(Routine("Combinations"), "2", "5");
+  EXPECT_EQ(result.error, ClickError::kNone);
+  EXPECT_FALSE(result.ErrorBoxTakesExactLine());
+}
+
+TEST(ClickAnswerTest, ErrorBoxTextIsTheMessageLadder) {
+  EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(EStackOverflow())), "Stack overflow.");
+  EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(std::runtime_error("odd"))), "odd.");
+  EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(42)), "Unknown error.");
+}
+
+// A decimal form of 15 digits at most, as ToDecimalForm gives it.
+ClickAnswer ShownReal(std::string digits, int exponent, bool negative = false) {
+  ClickAnswer answer;
+  answer.ok = true;
+  DecimalForm form;
+  form.digits = std::move(digits);
+  form.exponent = exponent;
+  form.negative = negative;
+  answer.shown = form;
+  return answer;
+}
+
+ExactCount Value(std::string digits) {
+  return {ExactCount::Kind::kValue, std::move(digits), {}};
+}
+
+TEST(ShownNumberIsTheCountTest, RoundsTheCountHalfUpToFifteenDigits) {
+  EXPECT_TRUE(ShownNumberIsTheCount(ShownReal("1", 17), Value("9999999999999995")));
+  EXPECT_TRUE(ShownNumberIsTheCount(ShownReal("999999999999999", 16), Value("9999999999999994")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("999999999999999", 16), Value("9999999999999995")));
+  EXPECT_TRUE(ShownNumberIsTheCount(ShownReal("12", 3), Value("120")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("12", 2), Value("120")));
+  EXPECT_TRUE(ShownNumberIsTheCount(ShownReal("", 0), Value("0")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("6", 1), Value("0")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("", 0), Value("1")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("5", 0), Value("0")));
+  EXPECT_FALSE(ShownNumberIsTheCount(ShownReal("8", 1, true), Value("8")));
+}
+
+TEST(ShownNumberIsTheCountTest, AnIntegerMustBeTheCountItself) {
+  ClickAnswer answer;
+  answer.ok = true;
+  answer.shown = ExactInteger{1000000000000000001};
+  EXPECT_TRUE(ShownNumberIsTheCount(answer, Value("1000000000000000001")));
+  EXPECT_FALSE(ShownNumberIsTheCount(answer, Value("1000000000000000000")));
+}
+
+TEST(ShownNumberIsTheCountTest, NoCountMeansNothingToCorrect) {
+  const ExactCount negative{ExactCount::Kind::kNegativeArgument, "", {}};
+  EXPECT_TRUE(ShownNumberIsTheCount(ShownReal("5", 1), negative));
+}
+
+TEST(ExactTextTest, ANonZeroCountOffTheShownNumberGetsTheGeneralNote) {
+  const ClickAnswer answer = [] {
+    ClickAnswer shown = ShownReal("12", 2);
+    shown.text = "12";
+    return shown;
+  }();
+  EXPECT_EQ(ResultDescription(answer, Value("13"), Untranslated),
+            "12 / Точное значение: 13\nПоказанное число — то, что дают шаги вычисления; это не "
+            "точное значение, округлённое до 15 значащих цифр.");
+}
+
+TEST(ExactTextTest, FortyDigitsAreShownWholeAndFortyOneAreNot) {
+  const std::string forty(40, '7');
+  EXPECT_EQ(ExactValueLine(Value(forty), Untranslated), "Точное значение: " + forty);
+  const std::string fortyOne = "1" + std::string(39, '0') + "2";
+  EXPECT_EQ(ExactValueLine(Value(fortyOne), Untranslated),
+            "Точное значение: 10000000000000000000…00000000000000000002, число цифр: 41");
+}
+
+TEST(ExactTextTest, NotComputedSaysTheDigitsWhereKnown) {
+  EXPECT_EQ(ExactValueLine({ExactCount::Kind::kNotComputed, "", 646456993}, Untranslated),
+            "Точное значение: не вычислено, число цифр: около 646456993");
+  EXPECT_EQ(ExactValueLine({ExactCount::Kind::kNotComputed, "", {}}, Untranslated),
+            "Точное значение: не вычислено");
+  EXPECT_EQ(CommandLineExactField({ExactCount::Kind::kNotComputed, "", {}}), "not computed");
+}
+
+TEST(ExactTextTest, PendingDescriptionKeepsTheResultText) {
+  ClickAnswer answer = ShownReal("1", 1);
+  answer.text = "1E30";
+  EXPECT_EQ(PendingResultDescription(answer, Untranslated), "1E30 / Точное значение: вычисляется…");
+}
+
+// Every text goes through the translator under its context, and the
+// placeholders are filled after translation.
+TEST(ExactTextTest, TranslatesEveryTextBeforeFillingIt) {
+  const std::map<std::string, std::string, std::less<>> english = {
+      {"Точное значение: %1", "Exact value: %1"},
+      {"%1…%2, число цифр: %3", "%1…%2, number of digits: %3"},
+      {"вычисляется…", "computing…"},
+      {"Показанное число — то, что дают шаги вычисления; точное значение равно 0.",
+       "The shown number is what the steps give; the exact count is 0."},
+  };
+  std::string contexts;
+  const Translator translate = [&](std::string_view context, std::string_view source) {
+    contexts += std::string(context) + ";";
+    const auto found = english.find(source);
+    return found != english.end() ? found->second : "?";
+  };
+  ClickAnswer answer = ShownReal("6", 1);
+  answer.text = "6";
+  EXPECT_EQ(ResultDescription(answer, Value("0"), translate),
+            "6 / Exact value: 0\nThe shown number is what the steps give; the exact count is 0.");
+  EXPECT_EQ(PendingResultDescription(answer, translate), "6 / Exact value: computing…");
+  EXPECT_EQ(ExactValueLine(Value(std::string(41, '1')), translate),
+            "Exact value: 11111111111111111111…11111111111111111111, number of digits: 41");
+  EXPECT_EQ(contexts.find_first_not_of("ExactCount;"), std::string::npos) << contexts;
+  EXPECT_FALSE(contexts.empty());
+}
+
+}  // namespace
+}  // namespace combcalc

@@ -1,0 +1,66 @@
+#include "window/text/click_answer.h"
+
+#include "engine/errors.h"
+#include "window/text/block_road.h"
+
+namespace combcalc {
+
+std::string ErrorBoxText(const std::exception_ptr& error) noexcept {
+  try {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      return MessageWithPeriod(e.Message());
+    } catch (const std::exception& e) {
+      return MessageWithPeriod(e.what());
+    } catch (...) {
+      return "Unknown error.";
+    }
+  } catch (...) {
+    // Not even the message could be copied.
+    return {};
+  }
+}
+
+ClickError ClickErrorOf(const std::exception_ptr& error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EIntOverflow&) {
+    return ClickError::kIntegerOverflow;
+  } catch (const EOverflow&) {
+    return ClickError::kFloatingPointOverflow;
+  } catch (const EStackOverflow&) {
+    return ClickError::kStackOverflow;
+  } catch (...) {
+    return ClickError::kOther;
+  }
+}
+
+ClickAnswer AnswerClick(const CountingRoutine& routine, std::string_view kText,
+                        std::string_view nText) noexcept {
+  ClickAnswer answer;
+  try {
+    answer.arguments = ConvertArguments(routine, kText, nText);
+    const RoutineResult result = CallRoutine(routine, answer.arguments->n, answer.arguments->k);
+    answer.text = ResultTextOf(result);
+    if (result.kind == ResultKind::kExactInteger) {
+      answer.shown = result.integer;
+    } else {
+      answer.shown = ToDecimalForm(result.real);
+    }
+    answer.ok = true;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    answer.ok = false;
+    answer.error = ClickErrorOf(error);
+    try {
+      answer.text = ErrorBoxText(error);
+    } catch (...) {
+      // Out of memory for the message: the box opens empty.
+      answer.text.clear();
+    }
+  }
+  return answer;
+}
+
+}  // namespace combcalc

@@ -1,0 +1,190 @@
+#include "window/text/exact_text.h"
+
+#include <initializer_list>
+
+#include "window/text/translatable.h"
+
+namespace combcalc {
+
+namespace {
+
+// The Russian sources. lupdate reads them from here, so each stays a
+// literal inside COMBCALC_TRANSLATABLE with the literal context.
+constexpr const char* kValueLine = COMBCALC_TRANSLATABLE("ExactCount", "Точное значение: %1");
+constexpr const char* kLongCount = COMBCALC_TRANSLATABLE("ExactCount", "%1…%2, число цифр: %3");
+constexpr const char* kNegative =
+    COMBCALC_TRANSLATABLE("ExactCount", "нет (отрицательный аргумент)");
+constexpr const char* kNotComputedWithDigits =
+    COMBCALC_TRANSLATABLE("ExactCount", "не вычислено, число цифр: около %1");
+constexpr const char* kNotComputed = COMBCALC_TRANSLATABLE("ExactCount", "не вычислено");
+constexpr const char* kPending = COMBCALC_TRANSLATABLE("ExactCount", "вычисляется…");
+constexpr const char* kCopyExactValue =
+    COMBCALC_TRANSLATABLE("ExactCount", "Копировать точное значение");
+constexpr const char* kStepsGiveForZero = COMBCALC_TRANSLATABLE(
+    "ExactCount", "Показанное число — то, что дают шаги вычисления; точное значение равно 0.");
+constexpr const char* kStepsGiveOther = COMBCALC_TRANSLATABLE(
+    "ExactCount",
+    "Показанное число — то, что дают шаги вычисления; это не точное значение, округлённое до 15 "
+    "значащих цифр.");
+
+// Between the result text and the exact value on the description's first line.
+constexpr std::string_view kResultSeparator = " / ";
+
+// The template with %1, %2, ... replaced by the arguments in order; a
+// "%" followed by anything else stays.
+std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
+  std::string text;
+  text.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+        pattern[i + 1] <= '9') {
+      const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (index < arguments.size()) {
+        text += *(arguments.begin() + index);
+        ++i;
+        continue;
+      }
+    }
+    text += pattern[i];
+  }
+  return text;
+}
+
+std::string Tr(const Translator& translate, const char* source) {
+  return translate(kExactTextContext, source);
+}
+
+std::string ShownCount(const std::string& digits, const Translator& translate) {
+  if (digits.size() <= kLongestShownCount) return digits;
+  return Filled(Tr(translate, kLongCount),
+                {std::string_view(digits).substr(0, kShownCountEnds),
+                 std::string_view(digits).substr(digits.size() - kShownCountEnds),
+                 std::to_string(digits.size())});
+}
+
+std::string CountWords(const ExactCount& count, const Translator& translate) {
+  switch (count.kind) {
+    case ExactCount::Kind::kValue:
+      return ShownCount(count.digits, translate);
+    case ExactCount::Kind::kNegativeArgument:
+      return Tr(translate, kNegative);
+    case ExactCount::Kind::kNotComputed:
+      if (count.approximateDigits) {
+        return Filled(Tr(translate, kNotComputedWithDigits),
+                      {std::to_string(*count.approximateDigits)});
+      }
+      return Tr(translate, kNotComputed);
+  }
+  return {};
+}
+
+// The decimal form of the count rounded half up to 15 significant digits,
+// without trailing zeros.
+DecimalForm RoundedCount(const std::string& digits) {
+  constexpr std::size_t kShownDigits = 15;
+  DecimalForm form;
+  if (digits == "0") return form;
+  form.exponent = static_cast<int>(digits.size());
+  form.digits = digits.substr(0, kShownDigits);
+  if (digits.size() > kShownDigits && digits[kShownDigits] >= '5') {
+    std::size_t i = form.digits.size();
+    while (i > 0 && form.digits[i - 1] == '9') form.digits[--i] = '0';
+    if (i == 0) {
+      form.digits.insert(form.digits.begin(), '1');
+      form.digits.pop_back();
+      ++form.exponent;
+    } else {
+      ++form.digits[i - 1];
+    }
+  }
+  while (!form.digits.empty() && form.digits.back() == '0') form.digits.pop_back();
+  return form;
+}
+
+std::string WithoutTrailingZeros(std::string digits) {
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+}  // namespace
+
+std::string Untranslated(std::string_view /*context*/, std::string_view source) {
+  return std::string(source);
+}
+
+ExactCount ExactCountForClick(const CountingRoutine& routine, const ClickArguments& arguments) {
+  return ExactCountOf(routine.name, arguments.n, arguments.k);
+}
+
+bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments) {
+  return ExactCountIsSlow(routine.name, arguments.n, arguments.k);
+}
+
+bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count) {
+  if (count.kind != ExactCount::Kind::kValue) return true;
+  if (const auto* integer = std::get_if<ExactInteger>(&answer.shown)) {
+    return ExactIntegerToText(*integer) == count.digits;
+  }
+  if (const auto* shown = std::get_if<DecimalForm>(&answer.shown)) {
+    if (shown->kind != DecimalForm::Kind::kFinite) return false;
+    const DecimalForm rounded = RoundedCount(count.digits);
+    const std::string shownDigits = WithoutTrailingZeros(shown->digits);
+    if (shownDigits.empty()) return rounded.digits.empty();
+    return !shown->negative && shownDigits == rounded.digits && shown->exponent == rounded.exponent;
+  }
+  return true;
+}
+
+std::string ExactValueLine(const ExactCount& count, const Translator& translate) {
+  return Filled(Tr(translate, kValueLine), {CountWords(count, translate)});
+}
+
+std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count,
+                              const Translator& translate) {
+  std::string text = answer.text;
+  text += kResultSeparator;
+  text += ExactValueLine(count, translate);
+  if (!ShownNumberIsTheCount(answer, count)) {
+    text += '\n';
+    text += Tr(translate, count.digits == "0" ? kStepsGiveForZero : kStepsGiveOther);
+  }
+  return text;
+}
+
+std::string PendingExactValueLine(const Translator& translate) {
+  return Filled(Tr(translate, kValueLine), {Tr(translate, kPending)});
+}
+
+std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate) {
+  std::string text = answer.text;
+  text += kResultSeparator;
+  text += PendingExactValueLine(translate);
+  return text;
+}
+
+std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count,
+                              const Translator& translate) {
+  if (!answer.ErrorBoxTakesExactLine() || count.kind != ExactCount::Kind::kValue) return {};
+  return ExactValueLine(count, translate);
+}
+
+std::string CopyExactValueText(const Translator& translate) {
+  return Tr(translate, kCopyExactValue);
+}
+
+std::string CommandLineExactField(const ExactCount& count) {
+  switch (count.kind) {
+    case ExactCount::Kind::kValue:
+      return count.digits;
+    case ExactCount::Kind::kNegativeArgument:
+      return "none (negative argument)";
+    case ExactCount::Kind::kNotComputed:
+      if (count.approximateDigits) {
+        return "not computed (about " + std::to_string(*count.approximateDigits) + " digits)";
+      }
+      return "not computed";
+  }
+  return {};
+}
+
+}  // namespace combcalc

@@ -1,0 +1,77 @@
+// Everything said about the exact count beside a click's answer, composed
+// in one place for the window, the page and the command-line tool. The
+// texts are Russian sources filed under kExactTextContext for Qt's
+// translation tools (COMBCALC_TRANSLATABLE); a front end passes a
+// translator, or Untranslated for the sources. Placeholders are %1, %2, %3,
+// filled in after translation. The command-line field is never translated.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "exact/exact_count.h"
+#include "window/text/click_answer.h"
+
+namespace combcalc {
+
+inline constexpr char kExactTextContext[] = "ExactCount";
+
+// (context, Russian source) -> the text in the user's language.
+using Translator = std::function<std::string(std::string_view context, std::string_view source)>;
+std::string Untranslated(std::string_view context, std::string_view source);
+
+// A count of up to kLongestShownCount digits is shown whole; a longer one
+// as its first and last kShownCountEnds digits and its number of digits.
+inline constexpr std::size_t kLongestShownCount = 40;
+inline constexpr std::size_t kShownCountEnds = 20;
+
+// The exact count of the click's routine at its converted arguments
+// (Derangements with k = 0). Raises what ExactCountOf raises.
+ExactCount ExactCountForClick(const CountingRoutine& routine, const ClickArguments& arguments);
+// Whether that may take long enough to keep it off a window's event loop.
+bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments);
+
+// Whether the shown number is the count rounded to 15 significant digits,
+// half up (an integer result must be the count itself). Shown 6 for the
+// count 0 is not; shown DecimalForm{"895014631192902", 18} for the count
+// 895014631192902121 is.
+bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count);
+
+// "Точное значение: 895014631192902121"; for a long count
+// "Точное значение: 12345678901234567890…12345678901234567890, цифр: 65";
+// "Точное значение: нет (отрицательный аргумент)";
+// "Точное значение: не вычислено, цифр: около 646456993".
+std::string ExactValueLine(const ExactCount& count, const Translator& translate);
+
+// The result box's tooltip and accessible description after a result:
+// "8,95014631192902E17 / Точное значение: 895014631192902121", and on a
+// second line, where the shown number is not the count rounded, a note in
+// plain words saying so.
+std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count,
+                              const Translator& translate);
+
+// The same while the count is being computed:
+// "8,95014631192902E17 / Точное значение: вычисляется…".
+std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate);
+
+// "Точное значение: вычисляется…", for the error box while its count is
+// being computed.
+std::string PendingExactValueLine(const Translator& translate);
+
+// The error box's second line: ExactValueLine where the box takes one
+// (ClickAnswer::ErrorBoxTakesExactLine) and the count is within its limit;
+// "" otherwise.
+std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count,
+                              const Translator& translate);
+
+// The result box's menu entry that copies every digit of the count:
+// "Копировать точное значение". There is something to copy only for kValue.
+std::string CopyExactValueText(const Translator& translate);
+
+// The command-line field: "118264581564861424", "none (negative argument)",
+// "not computed (about 646456993 digits)" or "not computed".
+std::string CommandLineExactField(const ExactCount& count);
+
+}  // namespace combcalc

@@ -60,8 +60,10 @@ bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
 lap "combcalc-cli.js against combcalc-cli"
 
+# The test writes its log and pictures here; none may be left from a run before.
 browser="$build/tests/web_browser_test"
-ctest --test-dir "$build" -L web --output-on-failure >"$scratch/ctest-web" ||
+rm -rf "$browser"
+ctest --test-dir "$build" -L web --no-tests=error --output-on-failure >"$scratch/ctest-web" ||
   { cat "$scratch/ctest-web"; fail "browser tests failed"; }
 tail -n 3 "$browser/browser.log"
 for picture in screenshot-web screenshot-phone; do

@@ -251,14 +251,16 @@ TEST(CountIdentityTest, PartitionsExactlyAddUpToP) {
   }
 }
 
-// Around the borders inside the residue computation (few and many
-// unfolding steps, the count's bound changing from the compositions to
-// p(n)), at the largest n of the cases and at the limit.
+// Around the borders inside the residue computation (the plain table for
+// few parts, the pentagonal way with many and few unfolding steps, the
+// count's bound changing from the compositions to p(n)), at n = 29,000,
+// where the engine's partition counts stop, and at the limit.
 TEST(CountIdentityTest, AtMostDifferencesAreExactlyCountsAtLargeN) {
   for (std::int64_t n : {std::int64_t{29000}, static_cast<std::int64_t>(kMaxPartitionN)}) {
     const std::int64_t half = n / 2;
     for (std::int64_t k :
-         {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{170}, std::int64_t{171},
+         {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{93}, std::int64_t{94},
+          std::int64_t{123}, std::int64_t{124}, std::int64_t{170}, std::int64_t{171},
           std::int64_t{1000}, half - 1, half, half + 1, n - 1, n}) {
       EXPECT_EQ(ExactNumber("PartitionsAtMost", n, k) - ExactNumber("PartitionsAtMost", n, k - 1),
                 ExactNumber("PartitionsExactly", n, k))

@@ -137,22 +137,8 @@ TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
     using Routine = ExtendedReal (*)(InputInteger, InputInteger);
     for (auto [fast, slow] : {std::pair<Routine, Routine>{Arrangements, literal::Arrangements},
                               std::pair<Routine, Routine>{Combinations, literal::Combinations}}) {
-      bool fastFaulted = false;
-      bool slowFaulted = false;
-      ExtendedReal fastValue = 0;
-      ExtendedReal slowValue = 0;
-      try {
-        fastValue = fast(n, k);
-      } catch (const EOverflow&) {
-        fastFaulted = true;
-      }
-      try {
-        slowValue = slow(n, k);
-      } catch (const EOverflow&) {
-        slowFaulted = true;
-      }
-      ASSERT_EQ(fastFaulted, slowFaulted) << n << " " << k;
-      ASSERT_TRUE(SameBits(fastValue, slowValue)) << n << " " << k;
+      ASSERT_EQ(OutcomeOf([&] { return fast(n, k); }), OutcomeOf([&] { return slow(n, k); }))
+          << n << " " << k;
     }
   }
 }

@@ -14,17 +14,12 @@
 #include "engine/partitions.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
 
 using Kind = ExactCount::Kind;
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
   const ExactCount count = ExactCountOf(routine, n, k);
@@ -301,7 +296,7 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
 // Every (n, k) of a square, parts by parts: row[m] counts the partitions
 // of m into parts of size at most j, which are those into at most j parts.
 TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   constexpr int kN = 700;
   std::vector<mpz_class> row(kN + 1, 0);
   row[0] = 1;
@@ -318,7 +313,7 @@ TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
 }
 
 TEST(SlowExactSweep, SetPartitionsMatchTheTriangleOnTheWholeSquare) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   constexpr int kN = 260;
   const auto s = StirlingTriangle(kN);
   for (int n = 0; n <= kN; ++n) {

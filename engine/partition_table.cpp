@@ -7,8 +7,6 @@
 #define COMBCALC_PARTITION_AVX2 0
 #endif
 
-#include <cstring>
-
 namespace combcalc::partition_table {
 
 namespace {
@@ -110,8 +108,8 @@ std::size_t FirstChanging(Columns target, Columns source, std::size_t count, boo
   std::size_t i = 0;
   if (rising) {
     for (; i + kRisingBlock <= count; i += kRisingBlock) {
-      const bool block_unchanged = target.exponents[i] >=
-                                   source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
+      const bool block_unchanged =
+          target.exponents[i] >= source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
       if (!block_unchanged && !NoneChanges(target, source, i, kRisingBlock)) break;
     }
   }
@@ -253,13 +251,9 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
 
 }  // namespace
 
-// Both read and write the value's bits: significand in bytes 0..7, sign and
-// exponent in bytes 8..9, on the x87 unit's type and the software one alike.
 WideInteger ToWide(ExtendedReal integer) {
-  std::uint64_t significand = 0;
-  std::uint16_t exponent = 0;
-  std::memcpy(&significand, &integer, 8);
-  std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&integer) + 8, 2);
+  const std::uint64_t significand = ExtendedSignificand(integer);
+  const std::uint16_t exponent = ExtendedSignAndExponent(integer);
   if (exponent < 16383 + 64) return {significand >> ((16383 + 63 - exponent) & 63), 0};
   return {significand, static_cast<std::uint64_t>(exponent - (16383 + 63))};
 }

@@ -128,11 +128,13 @@ struct Outcome {
       case Kind::kValue:
         break;
     }
-    unsigned char bytes[10];
-    std::memcpy(bytes, &o.value, 10);
+    const std::uint16_t signAndExponent = ExtendedSignAndExponent(o.value);
+    const std::uint64_t significand = ExtendedSignificand(o.value);
     out << o.value << " [";
-    for (int i = 9; i >= 0; --i)
-      out << "0123456789abcdef"[bytes[i] >> 4] << "0123456789abcdef"[bytes[i] & 15];
+    for (int shift = 12; shift >= 0; shift -= 4)
+      out << "0123456789abcdef"[(signAndExponent >> shift) & 15];
+    for (int shift = 60; shift >= 0; shift -= 4)
+      out << "0123456789abcdef"[(significand >> shift) & 15];
     return out << "]";
   }
 };

@@ -163,10 +163,13 @@ inline Outcome Scale(SoftExtended a, int exponent) {
 }
 
 // Loading a binary64 (fld m64): exact, but invalid for a signalling NaN.
-inline Outcome FromDouble(double d) {
+// The bits are loaded from memory: a double passed by value may already
+// have gone through an x87 register (the i386 ABI), which quiets a
+// signalling NaN.
+inline Outcome FromBinary64(std::uint64_t bits) {
   long double r = 0;
   Prepare();
-  asm volatile("fldl %1" : "=t"(r) : "m"(d));
+  asm volatile("fldl %1" : "=t"(r) : "m"(bits));
   return Finish(r);
 }
 

@@ -38,17 +38,55 @@ for package in "${wanted[@]}"; do
   installed "$package" || missing+=("$package")
   if [[ "$package" == *:* ]]; then foreign+=("${package#*:}"); fi
 done
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
 as_root=()
 if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
+# The locales a list names (debian-locales-LIST.txt), generated once its
+# packages, locales among them, are there.
+generate_locales() {
+  local list file entry name have=() wanted_locales=()
+  for list in "${lists[@]}"; do
+    file="$here/debian-locales-$list.txt"
+    [[ -f "$file" ]] || continue
+    mapfile -t -O "${#wanted_locales[@]}" wanted_locales < <(grep -Ev '^\s*(#|$)' "$file")
+  done
+  ((${#wanted_locales[@]} > 0)) || return 0
+  # locale -a writes de_DE.utf8 for de_DE.UTF-8.
+  mapfile -t have < <(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+  local generate=0
+  for entry in "${wanted_locales[@]}"; do
+    name="$(awk '{print $1}' <<<"$entry" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')"
+    printf '%s\n' "${have[@]}" | grep -qx "$name" && continue
+    generate=1
+    if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+      echo "$entry" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  if ((generate)); then
+    echo "install-deps: generating the locales of ${lists[*]}"
+    "${as_root[@]}" locale-gen >/dev/null
+  fi
+}
+if ((${#missing[@]} == 0)); then
+  generate_locales
+  exit 0
+fi
 for architecture in $(printf '%s\n' "${foreign[@]}" | sort -u); do
   if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
     "${as_root[@]}" dpkg --add-architecture "$architecture"
   fi
 done
 echo "installing: ${missing[*]}"
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
-  -o DPkg::Lock::Timeout=600 "${missing[@]}"
+# apt's own progress stays in a log, shown only when a step fails.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+apt_quietly() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >"$log" 2>&1 || {
+    cat "$log"
+    echo "install-deps: $* failed" >&2
+    exit 1
+  }
+}
+apt_quietly apt-get update
+apt_quietly apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+echo "install-deps: installed ${#missing[@]} packages"
+generate_locales

@@ -6,11 +6,14 @@
 #
 # LIST is "run" (tools/debian-packages-run.txt: building and running the
 # calculator), "test" (tools/debian-packages-test.txt: what the tests need
-# on top), "arm64" (tools/debian-packages-arm64.txt: the arm64 cross build
-# and its emulator), "web" (tools/debian-packages-web.txt: the web edition's
-# build) or "browser" (tools/debian-packages-browser.txt: its browser
-# tests); without one, run and test. A package named with an
+# on top, and the locales of tools/debian-locales-test.txt), "arm64",
+# "i386", "s390x" or "riscv64" (tools/debian-packages-ARCH.txt: that
+# target's build and its tests), "web" (tools/debian-packages-web.txt: the
+# web edition's build) or "browser" (tools/debian-packages-browser.txt: its
+# browser tests); without one, run and test. A package named with an
 # architecture (qt6-base-dev:arm64) adds that architecture to dpkg first.
+# tools/debian-sysroot-ARCH.txt names target packages that are unpacked
+# into a sysroot instead of installed (see there).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 lists=("$@")
@@ -18,7 +21,8 @@ lists=("$@")
 wanted=()
 for list in "${lists[@]}"; do
   file="$here/debian-packages-$list.txt"
-  [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test, arm64, web, browser)" >&2; exit 2; }
+  [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] ||
+    { echo "install-deps: no package list '$list' (run, test, arm64, i386, s390x, riscv64, web, browser)" >&2; exit 2; }
   mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
 done
 native="$(dpkg --print-architecture)"
@@ -66,8 +70,45 @@ generate_locales() {
     "${as_root[@]}" locale-gen >/dev/null
   fi
 }
+# Target packages from debian-sysroot-LIST.txt, downloaded and unpacked
+# into COMBCALC_SYSROOTS/LIST (default /opt/combcalc-sysroot) unless the
+# sysroot already holds that very list.
+unpack_sysroots() {
+  local list file sysroot download
+  for list in "${lists[@]}"; do
+    file="$here/debian-sysroot-$list.txt"
+    [[ -f "$file" ]] || continue
+    sysroot="${COMBCALC_SYSROOTS:-/opt/combcalc-sysroot}/$list"
+    cmp -s "$file" "$sysroot/.combcalc-packages" && continue
+    if ! dpkg --print-foreign-architectures | grep -qx "$list"; then
+      "${as_root[@]}" dpkg --add-architecture "$list"
+      apt_quietly apt-get update
+    fi
+    mapfile -t packages < <(grep -Ev '^\s*(#|$)' "$file")
+    echo "install-deps: unpacking ${packages[*]} into $sysroot"
+    download="$(mktemp -d)"
+    chmod 755 "$download"  # apt's own user writes there
+    (cd "$download" && apt_quietly apt-get download "${packages[@]}") || exit 1
+    "${as_root[@]}" rm -rf "$sysroot"
+    "${as_root[@]}" mkdir -p "$sysroot"
+    for deb in "$download"/*.deb; do "${as_root[@]}" dpkg-deb -x "$deb" "$sysroot"; done
+    "${as_root[@]}" cp "$file" "$sysroot/.combcalc-packages"
+    rm -rf "$download"
+  done
+}
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+# apt's own progress stays in the log, shown only when a step fails.
+apt_quietly() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >"$log" 2>&1 || {
+    cat "$log"
+    echo "install-deps: $* failed" >&2
+    exit 1
+  }
+}
 if ((${#missing[@]} == 0)); then
   generate_locales
+  unpack_sysroots
   exit 0
 fi
 for architecture in $(printf '%s\n' "${foreign[@]}" | sort -u); do
@@ -76,17 +117,8 @@ for architecture in $(printf '%s\n' "${foreign[@]}" | sort -u); do
   fi
 done
 echo "installing: ${missing[*]}"
-# apt's own progress stays in a log, shown only when a step fails.
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-apt_quietly() {
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >"$log" 2>&1 || {
-    cat "$log"
-    echo "install-deps: $* failed" >&2
-    exit 1
-  }
-}
 apt_quietly apt-get update
 apt_quietly apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 echo "install-deps: installed ${#missing[@]} packages"
 generate_locales
+unpack_sysroots

@@ -1,8 +1,5 @@
 #!/usr/bin/env bash
 # The main build with warnings as errors, and every ctest test.
 set -euo pipefail
-build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
-  -DCOMBCALC_BUILD_TESTS=ON -DCOMBCALC_BUILD_BENCH=ON
-cmake --build "$build" --parallel "$JOBS"
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
+"$ROOT/tools/main-build.sh"
+"$ROOT/tools/run-ctest.sh" "$ROOT/build"

@@ -23,12 +23,9 @@ fail() {
   exit 1
 }
 
-# Same configuration and directory as the main build, so that an earlier
-# stage's build is reused.
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
 # Everything, not just the packaged targets: cpack builds the whole tree first,
 # and would do so without --parallel.
-cmake --build "$build" --parallel "$JOBS" >/dev/null
+"$ROOT/tools/main-build.sh"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [[ -n "$version" ]] || fail "no project version in $build/CMakeCache.txt"
 

@@ -7,7 +7,7 @@ set -euo pipefail
 build="$ROOT/build-soft"
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
   -DCOMBCALC_SOFT_EXTENDED=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$JOBS"
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
-cmake --build "$ROOT/build" --parallel "$JOBS" --target combcalc-cli
+cmake --build "$build" --parallel "$JOBS" >/dev/null
+"$ROOT/tools/run-ctest.sh" "$build"
+"$ROOT/tools/main-build.sh" combcalc-cli
 bash "$ROOT/tools/compare-batch.sh" 1000000 "$ROOT/build/tools/combcalc-cli" "$build/tools/combcalc-cli"

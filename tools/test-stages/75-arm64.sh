@@ -14,11 +14,11 @@ fail() {
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$triplet.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
   -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 >/dev/null
-cmake --build "$build" --parallel "$JOBS"
+cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
+"$ROOT/tools/run-ctest.sh" "$build"
 
-cmake --build "$ROOT/build" --parallel "$JOBS" --target combcalc-cli
+"$ROOT/tools/main-build.sh" combcalc-cli
 bash "$ROOT/tools/compare-batch.sh" 100000 "$ROOT/build/tools/combcalc-cli" \
   "qemu-aarch64-static -L /usr/$triplet $build/tools/combcalc-cli"
 

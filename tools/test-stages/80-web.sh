@@ -30,14 +30,13 @@ bytes=$(find "$site" -type f -printf '%s\n' | awk '{ total += $1 } END { print t
 [[ -f "$site/index.html" ]] || fail "no index.html in build-web"
 lap "build (tools/web.sh)"
 
-ctest --test-dir "$wasm" --output-on-failure
+"$ROOT/tools/run-ctest.sh" "$wasm"
 lap "ctest of the emscripten build"
 
 # The native reference: the main build (stage 10) and the Qt window's
 # controls for the browser tests.
 build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc-cli window_controls_dump >/dev/null
+"$ROOT/tools/main-build.sh" combcalc-cli window_controls_dump
 native="$build/tools/combcalc-cli"
 node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
@@ -45,6 +44,7 @@ bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
 lap "combcalc-cli.js against combcalc-cli"
 
+echo "--- the page's browser tests in headless Chromium (about a minute, silent)"
 # The desktop window's controls, spoken in English and in Russian.
 for language in en ru; do
   QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$build/tests/window_controls_dump" "$language" \
@@ -59,6 +59,7 @@ tail -n 3 "$scratch/browser.log"
 file -b "$scratch/screenshot-web.png" | grep -q '^PNG image data' || fail "no screenshot"
 lap "browser tests (headless Chromium)"
 
+echo "--- the page's figures in headless Chromium"
 /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
 lap "figures (headless Chromium)"
 

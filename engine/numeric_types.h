@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/platform.h"
 #include "engine/soft_extended.h"
 
 namespace combcalc {
@@ -25,8 +26,7 @@ using ExactInteger = std::int64_t;
 // encoding, never through its bytes, whose order follows the host:
 //   ExtendedSignificand(-1.5) == 0xC000000000000000,
 //   ExtendedSignAndExponent(-1.5) == 0xBFFF (sign bit, then 16383 + 0).
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(COMBCALC_SOFT_EXTENDED)
-#define COMBCALC_X87_EXTENDED 1
+#if COMBCALC_X87_EXTENDED
 using ExtendedReal = long double;
 
 static_assert(std::numeric_limits<ExtendedReal>::digits == 64 &&
@@ -79,7 +79,6 @@ inline std::uint16_t ExtendedSignAndExponent(ExtendedReal value) {
   return signAndExponent;
 }
 #else
-#define COMBCALC_X87_EXTENDED 0
 using ExtendedReal = SoftExtended;
 
 inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {

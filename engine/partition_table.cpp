@@ -1,10 +1,9 @@
 #include "engine/partition_table.h"
 
-#if defined(__x86_64__) && !defined(COMBCALC_SOFT_EXTENDED)
-#define COMBCALC_PARTITION_AVX2 1
+#include "engine/platform.h"
+
+#if COMBCALC_PARTITION_AVX2
 #include <immintrin.h>
-#else
-#define COMBCALC_PARTITION_AVX2 0
 #endif
 
 namespace combcalc::partition_table {
@@ -289,8 +288,7 @@ std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<W
 
 bool Avx2Available() {
 #if COMBCALC_PARTITION_AVX2
-  static const bool available = __builtin_cpu_supports("avx2") != 0;
-  return available;
+  return VectorUnitHasAvx2AndFma();
 #else
   return false;
 #endif

@@ -204,10 +204,8 @@ __attribute__((target("sse"))) unsigned VectorControlWord() {
 // The double steps rely on the vector unit's default rounding to nearest;
 // its flush-to-zero modes do not matter, since every value stays normal.
 bool VectorUnitAvailable() {
-  static const bool present =
-      __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
   constexpr unsigned kRoundingControl = 3U << 13;
-  return present && (VectorControlWord() & kRoundingControl) == 0;
+  return VectorUnitHasAvx2AndFma() && (VectorControlWord() & kRoundingControl) == 0;
 }
 
 // Every quotient stays normal when the value is at least i! * 2^-16000:

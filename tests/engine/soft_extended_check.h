@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/errors.h"
+#include "engine/platform.h"
 #include "engine/soft_extended.h"
 
 namespace combcalc::soft_check {
@@ -102,8 +103,7 @@ inline Outcome InSoftware(Step step, SoftExtended a, SoftExtended b) {
   });
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define COMBCALC_HAVE_X87_UNIT 1
+#if COMBCALC_X86
 
 // The x87 unit at 64-bit precision, rounding to nearest, with every fault
 // masked: it completes each step and records in its status word what an

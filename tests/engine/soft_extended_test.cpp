@@ -311,7 +311,7 @@ class CraftedStepTest : public testing::TestWithParam<StepCase> {};
 TEST_P(CraftedStepTest, GivesTheUnitsResultOrFault) {
   const StepCase& c = GetParam();
   EXPECT_EQ(InSoftware(c.step, c.a, c.b), c.expected);
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
   EXPECT_EQ(soft_check::x87::Do(c.step, c.a, c.b), c.expected) << "the table is not the unit's";
 #endif
 }
@@ -364,7 +364,7 @@ TEST(SoftExtendedFaultTest, NegationNeverFaults) {
   EXPECT_EQ(Hex(-SoftExtended()), "8000:0000000000000000");
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Random operands against the unit.
@@ -433,7 +433,7 @@ TEST(ShortDivisorTest, FactorialRunsMatchTheUnit) {
   EXPECT_EQ(Hex(soft), "0000:0000000000000000");
 }
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Conversions
@@ -585,7 +585,7 @@ TEST(SoftExtendedConversionTest, Binary64RoundsToNearestEven) {
   for (const auto& [value, bits] : cases) EXPECT_EQ(ToBinary64Bits(value), bits) << Hex(value);
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 TEST(SoftExtendedConversionTest, IntegersMatchTheUnit) {
   OperandSource source(64);
@@ -655,7 +655,7 @@ TEST(SoftExtendedConversionTest, Binary64MatchesTheUnitsStore) {
   }
 }
 
-#if defined(__SIZEOF_FLOAT128__)
+#if COMBCALC_FLOAT128
 // libgcc's binary128 conversions round correctly: the reference for the
 // decoding that aarch64 and wasm32 hosts run.
 TEST(SoftExtendedConversionTest, Binary128MatchesTheCompilersConversion) {
@@ -707,7 +707,7 @@ TEST(SoftExtendedConversionTest, Binary128MatchesTheCompilersConversion) {
 }
 #endif
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Comparisons
@@ -737,7 +737,7 @@ TEST(SoftExtendedComparisonTest, FollowsIeeeOrder) {
   }
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 TEST(SoftExtendedComparisonTest, RandomPairsMatchTheUnit) {
   OperandSource source(6);
   for (int i = 0; i < 300000; ++i) {
@@ -871,7 +871,7 @@ TEST(SoftExtendedFunctionTest, NumericLimits) {
   EXPECT_EQ(Hex(Limits::lowest()), Hex(-Limits::max()));
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 TEST(SoftExtendedFunctionTest, MatchTheirStandardCounterparts) {
   OperandSource source(7);
@@ -917,7 +917,7 @@ TEST(SoftExtendedFunctionTest, MatchTheirStandardCounterparts) {
   }
 }
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 }  // namespace
 }  // namespace combcalc

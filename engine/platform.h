@@ -1,5 +1,6 @@
 // The one reader of compiler and target macros. Every other file tests the
-// COMBCALC_* conditions defined here, each 0 or 1, with #if.
+// COMBCALC_* conditions defined here (each 0 or 1, tested with #if) or uses
+// its two inlining attributes.
 #pragma once
 
 // The processor is x86, 32 or 64 bits: it has the x87 unit, and may have a

@@ -11,8 +11,11 @@ fail() {
   echo "75-arm64: $*" >&2
   exit 1
 }
+# No debug information: nothing here reads it, and it costs a fifth of the
+# compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$triplet.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
   -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"

@@ -10,8 +10,11 @@ fail() {
   echo "76-i386: $*" >&2
   exit 1
 }
+# No debug information: nothing here reads it, and it costs a fifth of the
+# compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/i686-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "ELF 32-bit LSB .* Intel 80386" || fail "combcalc-cli is not an i386 program"
 "$ROOT/tools/run-ctest.sh" "$build"

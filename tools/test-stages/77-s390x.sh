@@ -18,8 +18,11 @@ while read -r name charset; do
   [[ -d "$locales/$name" ]] ||
     localedef --big-endian -i "${name%%.*}" -f "$charset" "$locales/$name" || fail "localedef $name"
 done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/debian-locales-test.txt")
+# No debug information: nothing here reads it, and it costs a fifth of the
+# compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/s390x-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 \
   -DCOMBCALC_TARGET_LOCALES="$locales" >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "MSB .* IBM S/390" || fail "combcalc-cli is not an s390x program"

@@ -11,8 +11,11 @@ fail() {
   echo "78-riscv64: $*" >&2
   exit 1
 }
+# No debug information: nothing here reads it, and it costs a fifth of the
+# compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/riscv64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCOMBCALC_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "UCB RISC-V" || fail "combcalc-cli is not a riscv64 program"
 if readelf -d "$build/tools/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi

@@ -8,7 +8,7 @@
 set -euo pipefail
 build="$ROOT/build-asan"
 # Line tables only (-g1): the reports' stack traces need no more, and full
-# debug information costs a fifth of the compile time.
+# debug information costs a fifth to a third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCOMBCALC_SANITIZE=ON \
   -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null

@@ -7,8 +7,8 @@
 # the software type run in the arm64 stage.
 set -euo pipefail
 build="$ROOT/build-soft"
-# No debug information: nothing here reads it, and it costs a fifth of the
-# compile time.
+# No debug information: nothing here reads it, and it costs a fifth to a
+# third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCOMBCALC_SOFT_EXTENDED=ON -DCOMBCALC_QT=OFF \
   -DCOMBCALC_BUILD_BENCH=OFF >/dev/null

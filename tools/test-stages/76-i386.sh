@@ -10,8 +10,8 @@ fail() {
   echo "76-i386: $*" >&2
   exit 1
 }
-# No debug information: nothing here reads it, and it costs a fifth of the
-# compile time.
+# No debug information: nothing here reads it, and it costs a fifth to a
+# third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/i686-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null

@@ -18,8 +18,8 @@ while read -r name charset; do
   [[ -d "$locales/$name" ]] ||
     localedef --big-endian -i "${name%%.*}" -f "$charset" "$locales/$name" || fail "localedef $name"
 done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/debian-locales-test.txt")
-# No debug information: nothing here reads it, and it costs a fifth of the
-# compile time.
+# No debug information: nothing here reads it, and it costs a fifth to a
+# third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/s390x-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DCOMBCALC_WERROR=ON -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 \

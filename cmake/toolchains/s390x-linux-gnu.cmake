@@ -31,15 +31,9 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES "${COMBCALC_SYSROOT}/usr/include/${CO
 
 # qemu-s390x-static finds the target's loader and C library under -L; the
 # build tree's run paths name the sysroot's libraries.
-# The machine's compiled locales are little-endian, which the target's C
-# library rejects: COMBCALC_TARGET_LOCALES names a folder of big-endian ones
-# (localedef --big-endian), which the programs get as LOCPATH.
 find_program(COMBCALC_QEMU qemu-s390x-static)
 if(COMBCALC_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${COMBCALC_QEMU} -L /usr/${COMBCALC_TARGET_TRIPLET})
-  if(COMBCALC_TARGET_LOCALES)
-    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LOCPATH=${COMBCALC_TARGET_LOCALES})
-  endif()
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)

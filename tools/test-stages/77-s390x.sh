@@ -11,19 +11,11 @@ fail() {
   echo "77-s390x: $*" >&2
   exit 1
 }
-# The test locales in the target's byte order (see the toolchain file).
-locales="$build/locales"
-mkdir -p "$locales"
-while read -r name charset; do
-  [[ -d "$locales/$name" ]] ||
-    localedef --big-endian -i "${name%%.*}" -f "$charset" "$locales/$name" || fail "localedef $name"
-done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/debian-locales-test.txt")
 # No debug information: nothing here reads it, and it costs a fifth to a
 # third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/s390x-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DCOMBCALC_WERROR=ON -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 \
-  -DCOMBCALC_TARGET_LOCALES="$locales" >/dev/null
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "MSB .* IBM S/390" || fail "combcalc-cli is not an s390x program"
 if readelf -d "$build/tools/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi

@@ -1,5 +1,9 @@
 // Reads the decimal separator from the user's locale (not from the C
-// library's locale, which the program keeps at "C" for numbers).
+// library's global locale, which the program keeps at "C" for numbers).
+// Each program links one form: the window's reads QLocale
+// (locale_separator.cpp), combcalc-cli's the C library
+// (tools/cli_locale_separator.cpp), combcalc-cli.js Node's Intl
+// (web/locale_separator_node.cpp).
 #pragma once
 
 #include <string>

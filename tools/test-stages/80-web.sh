@@ -34,7 +34,7 @@ bytes=$(find "$site" -type f -printf '%s\n' | awk '{ total += $1 } END { print t
 [[ -f "$site/index.html" ]] || fail "no index.html in build-web"
 lap "build (tools/web.sh)"
 
-ctest --test-dir "$wasm" --output-on-failure
+"$ROOT/tools/run-ctest.sh" "$wasm"
 lap "ctest of the emscripten build"
 
 # axe-core, the accessibility rules the browser tests run, from the npm
@@ -50,9 +50,9 @@ lap "axe-core $axe_version (npm)"
 # The native reference: the main build (stage 10), which registers the
 # browser tests with this site, and the Qt window's controls for them.
 build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
-  -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc-cli window_controls_dump >/dev/null
+"$ROOT/tools/main-build.sh" combcalc-cli window_controls_dump
+# The browser tests join this build's ctest with the site's folder.
+cmake -S "$ROOT" -B "$build" -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
 native="$build/tools/combcalc-cli"
 node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
@@ -60,6 +60,7 @@ bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
 lap "combcalc-cli.js against combcalc-cli"
 
+echo "--- the page's browser tests in headless Chromium (about a minute, silent)"
 # The test writes its log and pictures here; none may be left from a run before.
 browser="$build/tests/web_browser_test"
 rm -rf "$browser"
@@ -71,6 +72,7 @@ for picture in screenshot-web screenshot-phone; do
 done
 lap "browser tests (ctest -L web)"
 
+echo "--- the page's figures in headless Chromium"
 /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
 lap "figures (headless Chromium)"
 

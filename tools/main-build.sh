@@ -6,8 +6,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_TESTS=ON
-  -DCOMBCALC_BUILD_BENCH=ON)
+# Line tables only (-g1): enough for a backtrace, and the packages made from
+# this build are stripped; full debug information costs a fifth to a third
+# of the compile time.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_TESTS=ON -DCOMBCALC_BUILD_BENCH=ON)
 stamp="$build/combcalc-configured-with"
 if [[ ! -f "$build/CMakeCache.txt" || "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]]; then
   cmake -S "$root" -B "$build" "${options[@]}" >/dev/null

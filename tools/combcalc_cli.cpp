@@ -2,8 +2,10 @@
 //
 //   combcalc-cli ROUTINE N_TEXT [K_TEXT]   one result, as the block shows it
 //   combcalc-cli --batch                   ROUTINE<TAB>N_TEXT[<TAB>K_TEXT] lines
+//   --exact (before either)                 the exact count beside each answer
 //
 // Exit status: 0 success, 1 calculator error (single mode), 2 usage error.
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,11 +13,11 @@
 #include <vector>
 
 #include "engine/arithmetic_mode.h"
-#include "engine/errors.h"
 #include "engine/routine_table.h"
 #include "window/locale_separator.h"
 #include "window/text/block_road.h"
 #include "window/text/click_answer.h"
+#include "window/text/exact_text.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ std::string RoutineNames() {
 }
 
 void PrintUsage() {
-  std::cerr << "usage: combcalc-cli ROUTINE N_TEXT [K_TEXT] | combcalc-cli --batch\n"
+  std::cerr << "usage: combcalc-cli [--exact] ROUTINE N_TEXT [K_TEXT] | combcalc-cli --batch "
+               "[--exact]\n"
             << "routines: " << RoutineNames() << "\n";
 }
 
@@ -51,27 +54,35 @@ std::string UsageProblem(const CountingRoutine* routine, std::string_view name,
   return "";
 }
 
-int RunOne(int argc, char** argv) {
-  const std::string_view name = argv[1];
+// The exact field for a click whose texts were converted, "" otherwise.
+std::string ExactField(const CountingRoutine& routine, const combcalc::ClickAnswer& answer) {
+  if (!answer.arguments) return "";
+  try {
+    return combcalc::CommandLineExactField(
+        combcalc::ExactCountForClick(routine, *answer.arguments));
+  } catch (...) {
+    // Only memory can run out here; the count is then not computed.
+    return combcalc::CommandLineExactField({combcalc::ExactCount::Kind::kNotComputed, "", {}});
+  }
+}
+
+int RunOne(int argc, char** argv, bool exact) {
+  const std::string_view name = argv[0];
   const CountingRoutine* routine = combcalc::FindCountingRoutine(name);
-  if (const std::string problem = UsageProblem(routine, name, static_cast<std::size_t>(argc - 2));
+  if (const std::string problem = UsageProblem(routine, name, static_cast<std::size_t>(argc - 1));
       !problem.empty()) {
     std::cerr << "combcalc-cli: " << problem << "\n";
     PrintUsage();
     return kExitUsage;
   }
-  try {
-    const std::string_view kText =
-        routine->TakesK() ? std::string_view(argv[3]) : std::string_view();
-    std::cout << combcalc::ComputeResultText(*routine, kText, argv[2]) << "\n";
-    return 0;
-  } catch (const combcalc::Exception& error) {
-    std::cerr << combcalc::ErrorBoxText(std::current_exception()) << "\n";
-    return kExitCalculatorError;
-  }
+  const std::string_view kText = routine->TakesK() ? std::string_view(argv[2]) : std::string_view();
+  const combcalc::ClickAnswer answer = combcalc::AnswerClick(*routine, kText, argv[1]);
+  (answer.ok ? std::cout : std::cerr) << answer.text << "\n";
+  if (exact && answer.arguments) std::cout << "exact: " << ExactField(*routine, answer) << "\n";
+  return answer.ok ? 0 : kExitCalculatorError;
 }
 
-int RunBatch() {
+int RunBatch(bool exact) {
   std::ios::sync_with_stdio(false);
   std::string line;
   std::string out;
@@ -90,17 +101,16 @@ int RunBatch() {
     if (const std::string problem = UsageProblem(routine, fields[0], fields.size() - 1);
         !problem.empty()) {
       allWellFormed = false;
-      out.append("usage: ").append(problem).push_back('\n');
+      out.append("usage: ").append(problem);
+      if (exact) out.push_back('\t');
     } else {
-      try {
-        const std::string_view kText = routine->TakesK() ? fields[2] : std::string_view();
-        out.append(combcalc::ComputeResultText(*routine, kText, fields[1])).push_back('\n');
-      } catch (const combcalc::Exception& error) {
-        out.append("error: ")
-            .append(combcalc::ErrorBoxText(std::current_exception()))
-            .push_back('\n');
-      }
+      const std::string_view kText = routine->TakesK() ? fields[2] : std::string_view();
+      const combcalc::ClickAnswer answer = combcalc::AnswerClick(*routine, kText, fields[1]);
+      if (!answer.ok) out.append("error: ");
+      out.append(answer.text);
+      if (exact) out.append("\t").append(ExactField(*routine, answer));
     }
+    out.push_back('\n');
     if (out.size() > (1U << 16)) {
       std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
@@ -116,10 +126,23 @@ int RunBatch() {
 int main(int argc, char** argv) {
   combcalc::ResetFloatingPointUnit();
   combcalc::UpdateDecimalSeparatorFromLocale();
-  if (argc == 2 && std::string_view(argv[1]) == "--batch") return RunBatch();
-  if (argc < 3) {
+  // --exact stands first, or right after --batch; without it the
+  // arguments read as they always have.
+  std::vector<char*> arguments(argv, argv + argc);
+  bool exact = false;
+  for (std::size_t at = 1; at < arguments.size() && at <= 2; ++at) {
+    if (std::string_view(arguments[at]) == "--exact" &&
+        (at == 1 || std::string_view(arguments[1]) == "--batch")) {
+      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(at));
+      exact = true;
+      break;
+    }
+  }
+  const int count = static_cast<int>(arguments.size());
+  if (count == 2 && std::string_view(arguments[1]) == "--batch") return RunBatch(exact);
+  if (count < 3) {
     PrintUsage();
     return kExitUsage;
   }
-  return RunOne(argc, argv);
+  return RunOne(count - 1, arguments.data() + 1, exact);
 }

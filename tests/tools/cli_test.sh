@@ -39,7 +39,7 @@ check combinations 0 "0.0166666666666667" "$cli" Combinations 2 5
 check overflow 1 "Floating point overflow." "$cli" Combinations 1755 1
 check k-first 1 "'abc' is not a valid integer value." "$cli" Combinations xyz abc
 check unknown 2 "combcalc-cli: unknown routine 'Nope'
-usage: combcalc-cli ROUTINE N_TEXT [K_TEXT] | combcalc-cli --batch
+usage: combcalc-cli [--exact] ROUTINE N_TEXT [K_TEXT] | combcalc-cli --batch [--exact]
 routines: $("$cli" 2>&1 | sed -n 's/^routines: //p')" "$cli" Nope 1 2
 check missing-k 2 "combcalc-cli: Arrangements takes N_TEXT and K_TEXT
 $("$cli" 2>&1)" "$cli" Arrangements 5
@@ -50,6 +50,23 @@ batch_in=$'Arrangements\t5\t2\nCombinations\t1755\t1\nBogus\t1\t2\nIntPower\t2\n
 batch_out=$'20\nerror: Floating point overflow.\nusage: unknown routine \'Bogus\'\nusage: IntPower takes N_TEXT and K_TEXT\nerror: \' \' is not a valid integer value.\nerror: Integer overflow.'
 check batch-mixed 2 "$batch_out" bash -c "printf '%s\n' \"\$1\" | \"\$2\" --batch" _ "$batch_in" "$cli"
 check batch-clean 0 $'1\n120' bash -c "printf 'Combinations\t0\t0\nArrangements\t5\t5\n' | \"\$1\" --batch" _ "$cli"
+
+# --exact: the count on a line of its own, after the result or the message.
+check exact-long 0 $'8.95014631192902E17\nexact: 895014631192902121' "$cli" --exact Derangements 20
+check exact-steps-value 0 $'6\nexact: 0' "$cli" --exact Arrangements 3 5
+check exact-after-overflow 1 $'Integer overflow.\nexact: 1' "$cli" --exact Stirling2 16 16
+check exact-after-stack-overflow 1 $'Stack overflow.\nexact: 14501' "$cli" --exact PartitionsAtMost 29000 2
+check exact-negative 0 $'-8\nexact: none (negative argument)' "$cli" --exact IntPower -2 3
+check exact-not-computed 1 $'Integer overflow.\nexact: not computed (about 646456993 digits)' \
+  "$cli" --exact IntPower 2 2147483647
+check exact-no-arguments 1 "'abc' is not a valid integer value." "$cli" --exact Combinations xyz abc
+check exact-only-first 1 "'--exact' is not a valid integer value." "$cli" Combinations --exact 2
+check exact-stdout-only 1 "exact: 1" bash -c "\"\$1\" --exact Combinations 1755 0 2>/dev/null" _ "$cli"
+
+exact_in=$'Arrangements\t3\t5\nStirling2\t16\t16\nBogus\t1\nCombinations\tx\t1\nDerangements\t20'
+exact_out=$'6\t0\nerror: Integer overflow.\t1\nusage: unknown routine \'Bogus\'\t\nerror: \'x\' is not a valid integer value.\t\n8.95014631192902E17\t895014631192902121'
+check batch-exact 2 "$exact_out" bash -c "printf '%s\n' \"\$1\" | \"\$2\" --batch --exact" _ "$exact_in" "$cli"
+check batch-exact-first 0 $'10\t10' bash -c "printf 'Combinations\t5\t2\n' | \"\$1\" --exact --batch" _ "$cli"
 
 echo "cli: ${passes} passed, ${failures} failed"
 [[ $failures == 0 ]]

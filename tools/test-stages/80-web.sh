@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The web edition: built by tools/web.sh (emscripten, into build-web/),
-# combcalc-cli.js under Node against the native combcalc-cli on random batch
-# lines (in the C locale and with ","), the page in headless Chromium
+# The web edition: built by tools/web.sh (emscripten, into build-web/, with
+# GNU GMP built for WebAssembly on a fresh clone), combcalc-cli.js under
+# Node against the native combcalc-cli on random batch lines (in the C
+# locale, with ",", and with --exact), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
-# window, accessible texts in both languages, keys, a computation in every block, the error road, separator,
-# wait state, Content-Security-Policy, and the worker's module against the
-# native combcalc-cli on 10 000 random lines), and its figures
-# (web/tests/measure.py).
-# About 3 minutes on two cores.
+# window, accessible texts in both languages, keys, a computation in every
+# block, the error road, the exact count's popover and error line in both
+# languages, separator, wait state, Content-Security-Policy, the page
+# opened from disk, and the worker's module against the native combcalc-cli
+# on 10 000 random lines), and its figures (web/tests/measure.py).
+# About 6 minutes on two cores, GMP's build included.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
@@ -43,6 +45,8 @@ node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
 bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
+# The exact counts from GMP built for WebAssembly against the machine's.
+bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
 lap "combcalc-cli.js against combcalc-cli"
 
 # The desktop window's controls, spoken in English and in Russian.
@@ -63,7 +67,7 @@ lap "browser tests (headless Chromium)"
 lap "figures (headless Chromium)"
 
 echo "--- 80-web summary"
-grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de"
+grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
 grep -E '^(Ran|OK|FAILED)' "$scratch/browser.log" | tr '\n' ' '
 echo
 grep -E '^(page ready|typical click|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'

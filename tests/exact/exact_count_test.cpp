@@ -1,0 +1,449 @@
+#include "exact/exact_count.h"
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core_routines.h"
+#include "engine/distributions.h"
+#include "engine/partitions.h"
+#include "exact/exact_limits.h"
+#include "exact/partition_counts.h"
+
+namespace combcalc {
+namespace {
+
+using Kind = ExactCount::Kind;
+
+std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
+  const ExactCount count = ExactCountOf(routine, n, k);
+  EXPECT_EQ(count.kind, Kind::kValue) << routine << "(" << n << ", " << k << ")";
+  return count.digits;
+}
+mpz_class ExactNumber(std::string_view routine, std::int64_t n, std::int64_t k) {
+  return mpz_class(Exact(routine, n, k));
+}
+
+// --- plain big-number recurrences, independent of the library's ways ---
+
+// Rows 0..n of S(n, k) = k S(n-1, k) + S(n-1, k-1).
+std::vector<std::vector<mpz_class>> StirlingTriangle(int n) {
+  std::vector<std::vector<mpz_class>> s(n + 1, std::vector<mpz_class>(n + 1, 0));
+  s[0][0] = 1;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= i; ++j) s[i][j] = j * s[i - 1][j] + s[i - 1][j - 1];
+  }
+  return s;
+}
+// The Bell triangle: each row starts with the last entry of the one above.
+mpz_class Bell(int n) {
+  std::vector<mpz_class> row{1};
+  for (int i = 0; i < n; ++i) {
+    std::vector<mpz_class> next{row.back()};
+    for (const mpz_class& x : row) next.push_back(next.back() + x);
+    row = next;
+  }
+  return row.front();
+}
+// !n = (n-1) (!(n-1) + !(n-2)).
+mpz_class Subfactorial(int n) {
+  mpz_class before = 1;  // !0
+  mpz_class last = 0;    // !1
+  if (n == 0) return before;
+  for (int i = 2; i <= n; ++i) {
+    mpz_class next = (i - 1) * (last + before);
+    before = last;
+    last = next;
+  }
+  return last;
+}
+mpz_class Factorial(int n) {
+  mpz_class f = 1;
+  for (int i = 2; i <= n; ++i) f *= i;
+  return f;
+}
+// at[m][j]: partitions of m into at most j parts, by parts of size at most j.
+std::vector<std::vector<mpz_class>> PartitionTable(int n) {
+  std::vector<std::vector<mpz_class>> at(n + 1, std::vector<mpz_class>(n + 1, 0));
+  std::vector<mpz_class> row(n + 1, 0);
+  row[0] = 1;
+  for (int m = 0; m <= n; ++m) at[m][0] = row[m];
+  for (int j = 1; j <= n; ++j) {
+    for (int m = j; m <= n; ++m) row[m] += row[m - j];
+    for (int m = 0; m <= n; ++m) at[m][j] = row[m];
+  }
+  return at;
+}
+
+// --- one table of counts per routine ---
+
+struct CountCase {
+  const char* routine;
+  std::int64_t n;
+  std::int64_t k;
+  const char* count;
+};
+
+class CountTableTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CountTableTest, GivesTheCount) {
+  const CountCase& c = GetParam();
+  EXPECT_EQ(Exact(c.routine, c.n, c.k), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Powers, CountTableTest,
+    testing::Values(CountCase{"IntPower", 0, 0, "1"}, CountCase{"IntPower", 0, 5, "0"},
+                    CountCase{"IntPower", 7, 0, "1"}, CountCase{"IntPower", 1, 2147483647, "1"},
+                    CountCase{"IntPower", 2, 64, "18446744073709551616"},
+                    CountCase{"IntPower", 10, 30, "1000000000000000000000000000000"},
+                    CountCase{"DistinctIntoDistinct", 0, 0, "1"},
+                    CountCase{"DistinctIntoDistinct", 0, 9, "1"},
+                    CountCase{"DistinctIntoDistinct", 4, 0, "0"},
+                    CountCase{"DistinctIntoDistinct", 2147483647, 1, "1"},
+                    CountCase{"DistinctIntoDistinct", 3, 5, "125"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Binomials, CountTableTest,
+    testing::Values(CountCase{"Arrangements", 0, 0, "1"}, CountCase{"Arrangements", 5, 0, "1"},
+                    CountCase{"Arrangements", 3, 5, "0"}, CountCase{"Arrangements", 5, 5, "120"},
+                    CountCase{"Arrangements", 10, 3, "720"},
+                    CountCase{"Arrangements", 2147483647, 2, "4611686011984936962"},
+                    CountCase{"Combinations", 0, 0, "1"}, CountCase{"Combinations", 1755, 0, "1"},
+                    CountCase{"Combinations", 2, 5, "0"}, CountCase{"Combinations", 5, 2, "10"},
+                    CountCase{"Combinations", 100, 50, "100891344545564193334812497256"},
+                    CountCase{"Combinations", 2147483647, 2147483646, "2147483647"},
+                    CountCase{"CombinationsRep", 0, 0, "1"},
+                    CountCase{"CombinationsRep", 0, 3, "0"},
+                    CountCase{"CombinationsRep", 3, 0, "1"},
+                    CountCase{"CombinationsRep", 3, 2, "6"},
+                    CountCase{"CombinationsRep", 2147483647, 1, "2147483647"},
+                    CountCase{"IdenticalIntoDistinct", 0, 0, "1"},
+                    CountCase{"IdenticalIntoDistinct", 0, 4, "1"},
+                    CountCase{"IdenticalIntoDistinct", 3, 0, "0"},
+                    CountCase{"IdenticalIntoDistinct", 3, 2, "4"},
+                    CountCase{"IdenticalIntoDistinct", 2147483647, 1, "1"},
+                    CountCase{"IdenticalIntoDistinct", 1, 2147483647, "2147483647"},
+                    CountCase{"IdenticalOntoDistinct", 0, 0, "1"},
+                    CountCase{"IdenticalOntoDistinct", 0, 2, "0"},
+                    CountCase{"IdenticalOntoDistinct", 4, 0, "0"},
+                    CountCase{"IdenticalOntoDistinct", 3, 5, "0"},
+                    CountCase{"IdenticalOntoDistinct", 5, 3, "6"},
+                    CountCase{"IdenticalOntoDistinct", 5, 5, "1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Derangements, CountTableTest,
+    testing::Values(CountCase{"Derangements", 0, 0, "1"}, CountCase{"Derangements", 1, 0, "0"},
+                    CountCase{"Derangements", 4, 0, "9"},
+                    CountCase{"Derangements", 20, 0, "895014631192902121"},
+                    CountCase{"Derangements", 5, -3, "44"}, CountCase{"Rencontres", 0, 0, "1"},
+                    CountCase{"Rencontres", 4, 0, "9"}, CountCase{"Rencontres", 4, 3, "0"},
+                    CountCase{"Rencontres", 4, 4, "1"}, CountCase{"Rencontres", 4, 5, "0"},
+                    CountCase{"Rencontres", 5, 2, "20"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SetPartitions, CountTableTest,
+    testing::Values(CountCase{"Surjections", 0, 0, "1"}, CountCase{"Surjections", 0, 2, "0"},
+                    CountCase{"Surjections", 3, 0, "0"}, CountCase{"Surjections", 15, 17, "0"},
+                    CountCase{"Surjections", 4, 2, "14"}, CountCase{"Surjections", 5, 5, "120"},
+                    CountCase{"Stirling2", 0, 0, "1"}, CountCase{"Stirling2", 0, 1, "0"},
+                    CountCase{"Stirling2", 5, 0, "0"}, CountCase{"Stirling2", 16, 16, "1"},
+                    CountCase{"Stirling2", 17, 14, "249900"}, CountCase{"Stirling2", 3, 7, "0"},
+                    CountCase{"Stirling2", 2147483647, 1, "1"},
+                    CountCase{"DistinctIntoIdentical", 0, 0, "1"},
+                    CountCase{"DistinctIntoIdentical", 0, 3, "1"},
+                    CountCase{"DistinctIntoIdentical", 3, 0, "0"},
+                    CountCase{"DistinctIntoIdentical", 10, 79, "115975"},
+                    CountCase{"DistinctIntoIdentical", 10, 78, "115975"},
+                    CountCase{"DistinctIntoIdentical", 10, 2, "512"},
+                    CountCase{"DistinctIntoIdentical", 2147483647, 1, "1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    IntegerPartitions, CountTableTest,
+    testing::Values(
+        CountCase{"PartitionsAtMost", 0, 0, "1"}, CountCase{"PartitionsAtMost", 0, 3, "1"},
+        CountCase{"PartitionsAtMost", 4, 0, "0"}, CountCase{"PartitionsAtMost", 29000, 2, "14501"},
+        CountCase{"PartitionsAtMost", 2147483647, 2, "1073741824"},
+        CountCase{"PartitionsAtMost", 29000, 3, "70097834"},
+        CountCase{"PartitionsAtMost", 100, 100, "190569292"},
+        CountCase{"PartitionsAtMost", 1000, 1000000, "24061467864032622473692149727991"},
+        CountCase{"PartitionsExactly", 0, 0, "1"}, CountCase{"PartitionsExactly", 3, 0, "0"},
+        CountCase{"PartitionsExactly", 3, 5, "0"}, CountCase{"PartitionsExactly", 7, 7, "1"},
+        CountCase{"PartitionsExactly", 7, 3, "4"},
+        CountCase{"PartitionsExactly", 2147483647, 2147483646, "1"},
+        CountCase{"PartitionsExactly", 2147483647, 1, "1"}));
+
+// --- the long published values, from plain recurrences ---
+
+TEST(LongCountTest, BellHundredFromTheBellTriangle) {
+  const mpz_class bell = Bell(100);
+  EXPECT_EQ(bell.get_str().size(), 116u);
+  EXPECT_EQ(ExactNumber("DistinctIntoIdentical", 100, 100), bell);
+  EXPECT_EQ(ExactNumber("DistinctIntoIdentical", 100, 2147483647), bell);
+}
+
+TEST(LongCountTest, SubfactorialHundredFromItsSecondRecurrence) {
+  EXPECT_EQ(ExactNumber("Derangements", 100, 0), Subfactorial(100));
+  EXPECT_EQ(ExactNumber("Rencontres", 100, 0), Subfactorial(100));
+}
+
+TEST(LongCountTest, StirlingRowsFromTheTriangle) {
+  const auto s = StirlingTriangle(120);
+  EXPECT_EQ(ExactNumber("Stirling2", 100, 50), s[100][50]);
+  for (int n : {1, 2, 7, 33, 64, 119, 120}) {
+    for (int k = 0; k <= n; ++k) {
+      ASSERT_EQ(ExactNumber("Stirling2", n, k), s[n][k]) << n << ", " << k;
+      ASSERT_EQ(ExactNumber("Surjections", n, k), Factorial(k) * s[n][k]) << n << ", " << k;
+    }
+  }
+}
+
+TEST(LongCountTest, LargeBinomialsAndPowersFromProducts) {
+  mpz_class power = 1;
+  for (int i = 0; i < 5000; ++i) power *= 7;
+  EXPECT_EQ(ExactNumber("IntPower", 7, 5000), power);
+  EXPECT_EQ(ExactNumber("DistinctIntoDistinct", 5000, 7), power);
+  mpz_class falling = 1;
+  for (int i = 0; i < 400; ++i) falling *= 3000 - i;
+  EXPECT_EQ(ExactNumber("Arrangements", 3000, 400), falling);
+  EXPECT_EQ(ExactNumber("Combinations", 3000, 400), falling / Factorial(400));
+  EXPECT_EQ(ExactNumber("Combinations", 3000, 2600), falling / Factorial(400));
+  EXPECT_EQ(ExactNumber("CombinationsRep", 2601, 400), falling / Factorial(400));
+  EXPECT_EQ(ExactNumber("IdenticalIntoDistinct", 400, 2601), falling / Factorial(400));
+  EXPECT_EQ(ExactNumber("IdenticalOntoDistinct", 3001, 401), falling / Factorial(400));
+}
+
+// --- identities between the routines ---
+
+TEST(CountIdentityTest, SetPartitionsAddUpToBell) {
+  for (int n : {0, 1, 5, 40, 150}) {
+    mpz_class sum = 0;
+    for (int k = 0; k <= n; ++k) {
+      sum += ExactNumber("Stirling2", n, k);
+      ASSERT_EQ(ExactNumber("DistinctIntoIdentical", n, k), sum) << n << ", " << k;
+    }
+    EXPECT_EQ(sum, Bell(n)) << n;
+  }
+}
+
+TEST(CountIdentityTest, RencontresAddUpToTheFactorial) {
+  for (int n : {0, 1, 2, 9, 60, 300}) {
+    mpz_class sum = 0;
+    for (int k = 0; k <= n; ++k) sum += ExactNumber("Rencontres", n, k);
+    EXPECT_EQ(sum, Factorial(n)) << n;
+  }
+}
+
+TEST(CountIdentityTest, PartitionsExactlyAddUpToP) {
+  for (int n : {0, 1, 2, 10, 97, 400}) {
+    mpz_class sum = 0;
+    for (int k = 0; k <= n; ++k) sum += ExactNumber("PartitionsExactly", n, k);
+    EXPECT_EQ(sum, ExactNumber("PartitionsAtMost", n, n)) << n;
+  }
+}
+
+// Around the borders inside the residue computation (few and many
+// unfolding steps, the count's bound changing from the compositions to
+// p(n)), at the largest n of the cases and at the limit.
+TEST(CountIdentityTest, AtMostDifferencesAreExactlyCountsAtLargeN) {
+  for (std::int64_t n : {std::int64_t{29000}, static_cast<std::int64_t>(kMaxPartitionN)}) {
+    const std::int64_t half = n / 2;
+    for (std::int64_t k :
+         {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{170}, std::int64_t{171},
+          std::int64_t{1000}, half - 1, half, half + 1, n - 1, n}) {
+      EXPECT_EQ(ExactNumber("PartitionsAtMost", n, k) - ExactNumber("PartitionsAtMost", n, k - 1),
+                ExactNumber("PartitionsExactly", n, k))
+          << n << ", " << k;
+    }
+  }
+}
+
+TEST(CountIdentityTest, PartitionsAgreeWithAPlainTableOnASeededSample) {
+  constexpr int kN = 700;
+  const auto at = PartitionTable(kN);
+  std::mt19937 random(20251225);
+  std::uniform_int_distribution<int> pick(0, kN);
+  for (int i = 0; i < 400; ++i) {
+    const int n = pick(random);
+    const int k = pick(random) % (n + 2);
+    ASSERT_EQ(ExactNumber("PartitionsAtMost", n, k), at[n][std::min(n, k)]) << n << ", " << k;
+    const mpz_class exactly = k > n ? mpz_class(0) : at[n - k][std::min(n - k, k)];
+    ASSERT_EQ(ExactNumber("PartitionsExactly", n, k), exactly) << n << ", " << k;
+  }
+}
+
+TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
+  for (std::int64_t k : {std::int64_t{5}, std::int64_t{300}, std::int64_t{20000}}) {
+    mpz_class one;
+    mpz_class three;
+    exact_detail::PartitionsAtMostCount(one.get_mpz_t(), 20000, k, 1);
+    exact_detail::PartitionsAtMostCount(three.get_mpz_t(), 20000, k, 3);
+    EXPECT_EQ(one, three) << k;
+  }
+}
+
+// --- the limits ---
+
+struct LimitCase {
+  const char* routine;
+  std::int64_t insideN, insideK;
+  std::int64_t outsideN, outsideK;
+};
+
+class LimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(LimitTest, ComputesJustInsideAndNotJustOutside) {
+  const LimitCase& c = GetParam();
+  EXPECT_TRUE(ExactCountWithinLimit(c.routine, c.insideN, c.insideK));
+  const ExactCount inside = ExactCountOf(c.routine, c.insideN, c.insideK);
+  EXPECT_EQ(inside.kind, Kind::kValue);
+  EXPECT_FALSE(ExactCountWithinLimit(c.routine, c.outsideN, c.outsideK));
+  const ExactCount outside = ExactCountOf(c.routine, c.outsideN, c.outsideK);
+  EXPECT_EQ(outside.kind, Kind::kNotComputed);
+  EXPECT_TRUE(outside.digits.empty());
+  if (outside.approximateDigits) {
+    // The neighbours differ by a small factor, so their sizes by a few digits.
+    const auto size = static_cast<std::int64_t>(inside.digits.size());
+    EXPECT_NEAR(static_cast<double>(*outside.approximateDigits), static_cast<double>(size),
+                static_cast<double>(size) / 100 + 6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Borders, LimitTest,
+    testing::Values(LimitCase{"IntPower", 2, 262128, 2, 262129},
+                    LimitCase{"DistinctIntoDistinct", 262128, 2, 262129, 2},
+                    LimitCase{"Combinations", 262128, 131064, 262130, 131065},
+                    LimitCase{"CombinationsRep", 131064, 131064, 131065, 131065},
+                    LimitCase{"IdenticalIntoDistinct", 131064, 131064, 131065, 131065},
+                    LimitCase{"IdenticalOntoDistinct", 262129, 131065, 262131, 131066},
+                    LimitCase{"Arrangements", 18493, 18493, 18494, 18494},
+                    LimitCase{"Derangements", 20000, 0, 20001, 0},
+                    LimitCase{"Rencontres", 20000, 3, 20001, 3},
+                    LimitCase{"Surjections", 2441, 2441, 2442, 2442},
+                    LimitCase{"Stirling2", 8000, 860, 8000, 861},
+                    LimitCase{"DistinctIntoIdentical", 2441, 2441, 2442, 2442},
+                    LimitCase{"PartitionsAtMost", 50000, 50000, 50001, 50001},
+                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3}));
+
+// Every count the limits promise: 10,000 digits of the powers and the
+// binomial forms, the whole square up to 2,000 for the set partitions,
+// every k at n = 29,000 for the partition counts.
+TEST(LimitTest, CoversTheCountsOfTenThousandDigits) {
+  EXPECT_TRUE(ExactCountWithinLimit("IntPower", 2, 33219));  // 2^33219 < 10^10000
+  EXPECT_TRUE(ExactCountWithinLimit("IntPower", 2147483647, 1072));
+  EXPECT_TRUE(ExactCountWithinLimit("DistinctIntoDistinct", 1072, 2147483647));
+  EXPECT_TRUE(ExactCountWithinLimit("Combinations", 33230, 16615));
+  EXPECT_TRUE(ExactCountWithinLimit("Combinations", 2147483647, 1550));
+  EXPECT_TRUE(ExactCountWithinLimit("Arrangements", 3249, 3249));
+  EXPECT_TRUE(ExactCountWithinLimit("Arrangements", 2147483647, 1072));
+  EXPECT_TRUE(ExactCountWithinLimit("CombinationsRep", 16615, 16615));
+  EXPECT_TRUE(ExactCountWithinLimit("IdenticalIntoDistinct", 16615, 16615));
+  EXPECT_TRUE(ExactCountWithinLimit("IdenticalOntoDistinct", 33231, 16616));
+  for (const char* routine : {"Derangements", "Rencontres"}) {
+    EXPECT_TRUE(ExactCountWithinLimit(routine, 10000, 0));
+  }
+  for (const char* routine : {"Surjections", "Stirling2", "DistinctIntoIdentical"}) {
+    for (std::int64_t k : {1, 2, 1000, 1999, 2000}) {
+      EXPECT_TRUE(ExactCountWithinLimit(routine, 2000, k)) << routine << k;
+      EXPECT_TRUE(ExactCountWithinLimit(routine, k, 2000)) << routine << k;
+    }
+  }
+  for (std::int64_t k = 0; k <= 29001; ++k) {
+    ASSERT_TRUE(ExactCountWithinLimit("PartitionsAtMost", 29000, k)) << k;
+    ASSERT_TRUE(ExactCountWithinLimit("PartitionsExactly", 29000, k)) << k;
+  }
+}
+
+TEST(LimitTest, ApproximateDigitsFarBeyond) {
+  EXPECT_EQ(ExactCountOf("IntPower", 10, 1000000).approximateDigits, 1000001u);
+  // 100000! has 456574 digits, and !100000 is 100000!/e rounded.
+  const auto derangements = ExactCountOf("Derangements", 100000, 0).approximateDigits;
+  ASSERT_TRUE(derangements.has_value());
+  EXPECT_NEAR(static_cast<double>(*derangements), 456574.0, 1.0);
+  EXPECT_EQ(ExactCountOf("IntPower", 2, 2147483647).approximateDigits, 646456993u);
+  // C(2m + 1, m) is about 2 4^m / sqrt(pi m): here 10^646456988.17.
+  const auto binomial = ExactCountOf("Combinations", 2147483647, 1073741824).approximateDigits;
+  ASSERT_TRUE(binomial.has_value());
+  EXPECT_NEAR(static_cast<double>(*binomial), 646456989.0, 1.0);
+}
+
+TEST(LimitTest, SlowOnlyWithinTheLimit) {
+  EXPECT_FALSE(ExactCountIsSlow("Combinations", 10, 5));
+  EXPECT_FALSE(ExactCountIsSlow("Combinations", 2147483647, 1073741824));
+  EXPECT_TRUE(ExactCountIsSlow("PartitionsAtMost", 29000, 29000));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 29000, 2));
+}
+
+// --- arguments without a count ---
+
+TEST(ArgumentTest, NegativeArgumentsHaveNoCount) {
+  for (const char* routine :
+       {"IntPower", "DistinctIntoDistinct", "Arrangements", "Combinations", "CombinationsRep",
+        "Rencontres", "Surjections", "Stirling2", "DistinctIntoIdentical", "IdenticalIntoDistinct",
+        "IdenticalOntoDistinct", "PartitionsAtMost", "PartitionsExactly"}) {
+    for (auto [n, k] : {std::pair<std::int64_t, std::int64_t>{-1, 3},
+                        {3, -1},
+                        {-5, -5},
+                        {std::int64_t{-2147483648}, 0}}) {
+      const ExactCount count = ExactCountOf(routine, n, k);
+      EXPECT_EQ(count.kind, Kind::kNegativeArgument) << routine << "(" << n << ", " << k << ")";
+      EXPECT_TRUE(count.digits.empty());
+      EXPECT_FALSE(ExactCountIsSlow(routine, n, k));
+    }
+  }
+  EXPECT_EQ(ExactCountOf("Derangements", -1, 0).kind, Kind::kNegativeArgument);
+}
+
+TEST(ArgumentTest, UnknownRoutineIsTheCallersFault) {
+  EXPECT_THROW(ExactCountOf("Factorial", 3, 0), std::invalid_argument);
+  EXPECT_THROW(ExactCountWithinLimit("", 3, 0), std::invalid_argument);
+  EXPECT_THROW(ExactCountIsSlow("combinations", 3, 0), std::invalid_argument);
+}
+
+// --- the engine's result, where it is the count ---
+
+ExtendedReal AsReal(const std::string& digits) {
+  return ExtendedReal(static_cast<unsigned long long>(std::stoull(digits)));
+}
+
+TEST(EngineAgreementTest, IntegerPowersInsideSixtyFourBits) {
+  for (InputInteger base = 0; base <= 40; ++base) {
+    for (InputInteger exponent = 1; exponent <= 62; ++exponent) {
+      const mpz_class count = ExactNumber("IntPower", base, exponent);
+      if (count >= mpz_class("9223372036854775808")) break;
+      ASSERT_EQ(count.get_str(), std::to_string(IntPower(base, exponent))) << base << exponent;
+      ASSERT_EQ(Exact("DistinctIntoDistinct", exponent, base),
+                std::to_string(DistinctIntoDistinct(exponent, base)));
+    }
+  }
+}
+
+TEST(EngineAgreementTest, CombinationsWhileTheFactorialsAreExact) {
+  for (InputInteger n = 0; n <= 20; ++n) {
+    for (InputInteger k = 0; k <= n; ++k) {
+      ASSERT_TRUE(AsReal(Exact("Combinations", n, k)) == Combinations(n, k)) << n << ", " << k;
+      ASSERT_TRUE(AsReal(Exact("Arrangements", n, k)) == Arrangements(n, k)) << n << ", " << k;
+    }
+  }
+}
+
+TEST(EngineAgreementTest, PartitionCountsBelowTwoToTheSixtyFour) {
+  for (InputInteger n = 1; n <= 120; n += 7) {
+    for (InputInteger k = 1; k <= n; k += 3) {
+      ASSERT_TRUE(AsReal(Exact("PartitionsAtMost", n, k)) == PartitionsAtMost(n, k))
+          << n << ", " << k;
+      ASSERT_TRUE(AsReal(Exact("PartitionsExactly", n, k)) == PartitionsExactly(n, k))
+          << n << ", " << k;
+    }
+  }
+  EXPECT_TRUE(AsReal(Exact("PartitionsAtMost", 100, 100)) == PartitionsAtMost(100, 100));
+}
+
+}  // namespace
+}  // namespace combcalc

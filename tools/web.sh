@@ -20,9 +20,11 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs="${JOBS:-$(nproc)}"
 "$root/tools/wasm-gmp.sh" "$build/gmp" "$jobs"
 # emcmake would run the build's Node programs with an option that newer
-# Node versions refuse; name the interpreter instead.
+# Node versions refuse; name the interpreter instead. Emscripten's toolchain
+# searches for libraries inside its find roots only, so GMP's folder is one.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOMBCALC_WERROR=ON \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DCOMBCALC_GMP_ROOT="$build/gmp" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DCOMBCALC_GMP_ROOT="$build/gmp" \
+  -DCMAKE_FIND_ROOT_PATH="$build/gmp" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 rm -rf "$site"

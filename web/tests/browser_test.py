@@ -727,27 +727,26 @@ class ExactCountTest(Page):
         self.check_popover_at(block["resultBox"], texts[key])
 
     def test_the_error_box_adds_the_exact_count_after_an_overflow(self):
+        exact = """const line = document.getElementById('ErrorBoxExact');
+                   return [line.hidden, line.textContent, line.childElementCount];"""
         for key, (message, line) in ((k, v) for k, v in EXACT_TEXTS[self.spoken].items() if isinstance(v, tuple)):
             with self.subTest(key[0]):
-                # A failed case leaves no box open for the next one.
-                self.addCleanup(self.js, "document.getElementById('ErrorBox').close()")
                 block = self.enter(*key)
                 self.assertFalse(self.press(block["button"])["ok"])
-                self.assertEqual(self.error_box()["text"], message)
-                exact = "return [document.getElementById('ErrorBoxExact').hidden," \
-                        " document.getElementById('ErrorBoxExact').textContent," \
-                        " document.getElementById('ErrorBoxExact').childElementCount]"
-                if line:
-                    deadline = time.monotonic() + 20
-                    while self.js(exact)[0] and time.monotonic() < deadline:
-                        time.sleep(0.01)
-                    self.assertEqual(self.js(exact), [False, line, 0])
-                    self.assertIn("ErrorBoxExact", self.js(
-                        "return document.getElementById('ErrorBox').getAttribute('aria-describedby')").split())
-                else:
-                    time.sleep(0.3)
-                    self.assertEqual(self.js(exact)[:2], [True, ""])
-                self.keys(Keys.ENTER)
+                try:
+                    self.assertEqual(self.error_box()["text"], message)
+                    if line:
+                        deadline = time.monotonic() + 20
+                        while self.js(exact)[0] and time.monotonic() < deadline:
+                            time.sleep(0.01)
+                        self.assertEqual(self.js(exact), [False, line, 0])
+                        self.assertIn("ErrorBoxExact", self.js(
+                            "return document.getElementById('ErrorBox').getAttribute('aria-describedby')").split())
+                    else:
+                        time.sleep(0.3)
+                        self.assertEqual(self.js(exact)[:2], [True, ""])
+                finally:
+                    self.keys(Keys.ENTER)
                 self.assertFalse(self.error_box()["open"])
 
 

@@ -634,8 +634,10 @@ EXACT_TEXTS = {
         ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),
     },
 }
-PENDING = {"en": "8.95014631192902E17 / Exact value: computing…",
-           "ru": "8,95014631192902E17 / Точное значение: вычисляется…"}
+# The result box's description while its count is on the way, and with a
+# count that is the shown number itself: {result}, {count}.
+PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / Точное значение: вычисляется…"}
+COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
 POPOVER_SCRIPT = """
 const p = document.getElementById('ResultPopover');
@@ -691,8 +693,9 @@ class ExactCountTest(Page):
                 " document.getElementById(arguments[0]).getAttribute('aria-description')]; }, {once: true});", box)
         self.assertTrue(self.press(block["button"])["ok"])
         # Answered with the result and the count still on its way.
-        self.assertEqual(self.js("return window.atAnswer"), [texts[key].split(" / ")[0], PENDING[self.spoken]])
-        self.assertEqual(self.described(box, PENDING[self.spoken]), texts[key])
+        result = texts[key].split(" / ")[0]
+        self.assertEqual(self.js("return window.atAnswer"), [result, PENDING[self.spoken].format(result=result)])
+        self.assertEqual(self.described(box, PENDING[self.spoken].format(result=result)), texts[key])
         self.assertFalse(self.popover()["shown"])
         # Keyboard focus shows it and Esc puts it away.
         self.focus_by_tab(box)
@@ -722,7 +725,7 @@ class ExactCountTest(Page):
         block = self.enter(*key)
         self.assertTrue(self.press(block["button"])["ok"])
         self.assertEqual(self.value(block["resultBox"]), "6")
-        self.described(block["resultBox"], PENDING[self.spoken].replace(PENDING[self.spoken].split(" / ")[0], "6"))
+        self.described(block["resultBox"], PENDING[self.spoken].format(result="6"))
         self.focus_by_tab(block["resultBox"])
         self.check_popover_at(block["resultBox"], texts[key])
 
@@ -748,6 +751,18 @@ class ExactCountTest(Page):
                 finally:
                     self.keys(Keys.ENTER)
                 self.assertFalse(self.error_box()["open"])
+
+
+    def test_a_new_click_of_a_block_abandons_its_old_count_and_no_other(self):
+        slow = self.enter("PartitionsAtMost", "28999", "5000")
+        self.assertTrue(self.press(slow["button"])["ok"])
+        other = self.enter("Stirling2", "6", "3")
+        self.assertTrue(self.press(other["button"])["ok"])
+        self.enter("PartitionsAtMost", "10", "3")
+        self.assertTrue(self.press(slow["button"])["ok"])
+        for block, count in ((slow, "14"), (other, "90")):
+            self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result=count)),
+                             COUNTED[self.spoken].format(result=count, count=count))
 
 
 class RussianExactCountTest(ExactCountTest):

@@ -496,6 +496,7 @@
       } else {
         showErrorBoxExactLine(job.id, message.text);
       }
+      document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
       nextExact();
     },
     () => {

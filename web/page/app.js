@@ -270,6 +270,7 @@
   function showErrorBoxExactLine(clickId, line) {
     if (!errorBox.open || errorBoxClick !== clickId || line === "") return;
     errorBoxExact.textContent = line;
+    errorBoxExact.lang = currentAccessibleLanguage();
     errorBoxExact.hidden = false;
   }
 
@@ -295,6 +296,7 @@
     if (text === undefined) return;
     popoverBox = box;
     popover.textContent = text;
+    popover.lang = currentAccessibleLanguage();
     popover.hidden = false;
     const place = box.getBoundingClientRect();
     const width = popover.offsetWidth;

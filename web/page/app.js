@@ -332,7 +332,12 @@
   document.addEventListener("keydown", event => {
     if (event.key === "Escape" && !popover.hidden) hidePopover();
   });
-  addEventListener("scroll", hidePopover, true);
+  // It stays beside its box when the page scrolls or the window changes.
+  const followBox = () => {
+    if (popoverBox) showPopover(popoverBox);
+  };
+  addEventListener("scroll", followBox, true);
+  addEventListener("resize", followBox);
 
   // --- the computations ----------------------------------------------------
 

@@ -53,13 +53,17 @@ std::uint64_t PowerBits(Count base, Count exponent) {
   return FixedToBits(exponent * LgUp(base));
 }
 
-// Bits of C(n, k) from above by the entropy bound n H(k/n).
+// Bits of C(n, k) from above by the entropy bound n H(k/n), whose second
+// term (n-k) lg(n/(n-k)) is also at most k lg(e): the smaller one keeps the
+// rounding of lg from growing with n.
 std::uint64_t BinomialBits(Count n, Count k) {
   if (k > n) return 0;
   const Count low = std::min(k, n - k);
   if (low == 0) return 0;
+  constexpr std::uint64_t kLgE = 94548;  // log2(e) in 16-bit fixed point, rounded up
   const std::uint64_t lgN = LgUp(n);
-  return FixedToBits(low * (lgN - LgDown(low)) + (n - low) * (lgN - LgDown(n - low)));
+  return FixedToBits(low * (lgN - LgDown(low)) +
+                     std::min((n - low) * (lgN - LgDown(n - low)), low * kLgE));
 }
 
 double Log10Factorial(Count n) {

@@ -33,8 +33,8 @@ namespace combcalc {
 
 // About 78,900 decimal digits at most; the bounds overestimate a count's
 // size by at most a third, so every count of 10,000 digits is within.
-inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 18;
-inline constexpr std::uint64_t kMaxDerangementN = 20000;
+inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 16;
+inline constexpr std::uint64_t kMaxDerangementN = 10000;
 // The alternating sums add k' + 1 terms of about n * lg(k') bits each.
 inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 26;
 inline constexpr std::uint64_t kMaxPartitionN = 50000;

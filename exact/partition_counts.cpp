@@ -20,23 +20,38 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
-// Primes just below 2^62: two residues add without overflowing 64 bits.
+// Primes just below 2^54: 512 residues add up without overflowing 64 bits,
+// and so do 2^20 products of two of them in 128 bits.
 constexpr auto kPrimes = std::to_array<std::uint64_t>(
-    {0x3fffffffffffffc7ULL, 0x3fffffffffffffa9ULL, 0x3fffffffffffff8bULL, 0x3fffffffffffff71ULL,
-     0x3fffffffffffff67ULL, 0x3fffffffffffff59ULL, 0x3fffffffffffff55ULL, 0x3fffffffffffff3dULL,
-     0x3fffffffffffff35ULL, 0x3ffffffffffffeefULL, 0x3ffffffffffffee1ULL, 0x3ffffffffffffec3ULL,
-     0x3ffffffffffffe45ULL, 0x3ffffffffffffe1dULL, 0x3ffffffffffffe11ULL, 0x3ffffffffffffdc1ULL,
-     0x3ffffffffffffdbbULL, 0x3ffffffffffffda5ULL, 0x3ffffffffffffd87ULL, 0x3ffffffffffffd69ULL,
-     0x3ffffffffffffd03ULL, 0x3ffffffffffffcfbULL, 0x3ffffffffffffcf7ULL, 0x3ffffffffffffce9ULL,
-     0x3ffffffffffffcd3ULL, 0x3ffffffffffffcc1ULL, 0x3ffffffffffffc65ULL, 0x3ffffffffffffc2bULL,
-     0x3ffffffffffffc1fULL, 0x3ffffffffffffc17ULL, 0x3ffffffffffffc11ULL, 0x3ffffffffffffc07ULL,
-     0x3ffffffffffffb53ULL, 0x3ffffffffffffb27ULL, 0x3ffffffffffffaf3ULL, 0x3ffffffffffffab7ULL,
-     0x3ffffffffffffa67ULL, 0x3ffffffffffffa15ULL, 0x3ffffffffffff9efULL, 0x3ffffffffffff9d9ULL});
-constexpr int kPrimeBits = 61;  // each prime exceeds 2^61
+    {0x3fffffffffffdfULL, 0x3fffffffffffcbULL, 0x3fffffffffff7dULL, 0x3fffffffffff5bULL,
+     0x3fffffffffff3dULL, 0x3fffffffffff0bULL, 0x3fffffffffff01ULL, 0x3ffffffffffeffULL,
+     0x3ffffffffffec5ULL, 0x3ffffffffffeb9ULL, 0x3ffffffffffeb3ULL, 0x3ffffffffffe8dULL,
+     0x3ffffffffffe81ULL, 0x3ffffffffffe75ULL, 0x3ffffffffffe6bULL, 0x3ffffffffffe3bULL,
+     0x3ffffffffffe2fULL, 0x3ffffffffffdc9ULL, 0x3ffffffffffd01ULL, 0x3ffffffffffcf1ULL,
+     0x3ffffffffffcbfULL, 0x3ffffffffffca3ULL, 0x3ffffffffffc85ULL, 0x3ffffffffffc53ULL,
+     0x3ffffffffffc3dULL, 0x3ffffffffffc31ULL, 0x3ffffffffffc1fULL, 0x3ffffffffffc11ULL,
+     0x3ffffffffffbf9ULL, 0x3ffffffffffbe3ULL, 0x3ffffffffffbcfULL, 0x3ffffffffffbb7ULL,
+     0x3ffffffffffb2dULL, 0x3ffffffffffb1bULL, 0x3ffffffffffae1ULL, 0x3ffffffffffac3ULL,
+     0x3ffffffffffac1ULL, 0x3ffffffffffaabULL, 0x3ffffffffffa6fULL, 0x3ffffffffffa6dULL,
+     0x3ffffffffffa67ULL, 0x3ffffffffffa45ULL, 0x3ffffffffffa31ULL, 0x3ffffffffffa27ULL,
+     0x3ffffffffff9e3ULL, 0x3ffffffffff9c7ULL, 0x3ffffffffff9bbULL, 0x3ffffffffff983ULL});
+constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
+// The residues of this many primes go through each loop side by side, as
+// one vector of the compiler's (GCC and Clang); where the machine has no
+// such vectors, it splits them.
+constexpr std::size_t kLanes = 2;
+typedef std::uint64_t Lanes __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
+// Above this the residues of one sign could overflow before they are reduced.
+constexpr std::int64_t kLargestN = 300000;
 
+// a + b modulo q, for a, b < q < 2^63, without a branch.
+Lanes AddMod(Lanes a, Lanes b, Lanes q) {
+  const Lanes s = a + b - q;
+  return s + (q & (0 - (s >> 63)));
+}
 std::uint64_t AddMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
-  const std::uint64_t s = a + b;
-  return s >= q ? s - q : s;
+  const std::uint64_t s = a + b - q;
+  return s + (q & (0 - (s >> 63)));
 }
 std::uint64_t SubMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
   return a >= b ? a - b : a + (q - b);
@@ -65,66 +80,118 @@ int CountBitsBound(std::int64_t n, std::int64_t k) {
   return static_cast<int>(std::min(partitions, compositions)) + 4;
 }
 
-// The count modulo q. With R(x) = prod_{i>k} (1 - x^i), the generating
-// function of the count is P(x) R(x), P that of p. R is unfolded from the
-// inside: with e_j = jk + j(j+1)/2,
+// Additions of residues in each way of computing the count: the table of
+// parts up to k (k passes over n), or p(m) by Euler's pentagonal recurrence
+// (terms added unreduced, so at about half the price) and R below.
+std::uint64_t TableAdditions(std::int64_t n, std::int64_t k) {
+  return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(k);
+}
+std::uint64_t PentagonalAdditions(std::int64_t n, std::int64_t k) {
+  const double x = static_cast<double>(n);
+  auto additions = static_cast<std::uint64_t>(x * std::sqrt(2.0 * x / 3.0) * 2.0 / 3.0);
+  for (std::int64_t j = 1; j * k + j * (j + 1) / 2 <= n && k < n; ++j) {
+    additions += static_cast<std::uint64_t>(n - (j * k + j * (j + 1) / 2));
+  }
+  return additions;
+}
+
+// Partitions of n into parts of size at most k, modulo the lanes' primes.
+Lanes CountByTable(std::int64_t n, std::int64_t k, Lanes q) {
+  const auto size = static_cast<std::size_t>(n) + 1;
+  std::vector<Lanes> a(size, Lanes{});
+  a[0] = Lanes{} + 1;
+  for (std::size_t part = 1; part <= static_cast<std::size_t>(k) && part < size; ++part) {
+    for (std::size_t m = part; m < size; ++m) a[m] = AddMod(a[m], a[m - part], q);
+  }
+  return a[size - 1];
+}
+
+// p(m) by Euler's pentagonal recurrence. With R(x) = prod_{i>k} (1 - x^i),
+// the generating function of the count is P(x) R(x), P that of p. R is
+// unfolded from the inside: with e_j = jk + j(j+1)/2,
 //   R = sum_j (-1)^j x^(e_j) / ((1-x)...(1-x^j)),
 // and V_j = (-1)^j + x^(k+j+1) V_(j+1) / (1 - x^(j+1)) gives V_0 = R, each
-// step over the coefficients from e_j to n only, so that about sqrt(2n)
-// steps of at most n additions suffice for every k.
-std::uint64_t CountModulo(std::int64_t n, std::int64_t k, std::uint64_t q) {
+// step over the coefficients from e_j to n only, so that at most about
+// sqrt(2n) steps of at most n additions suffice for every k.
+Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   const auto size = static_cast<std::size_t>(n) + 1;
-  std::vector<std::uint64_t> p(size, 0);
-  p[0] = 1;
+  std::vector<std::size_t> plusOffsets;
+  std::vector<std::size_t> minusOffsets;
+  for (std::size_t j = 1; j * (3 * j - 1) / 2 < size; ++j) {
+    auto& offsets = j % 2 == 1 ? plusOffsets : minusOffsets;
+    offsets.push_back(j * (3 * j - 1) / 2);
+    offsets.push_back(j * (3 * j + 1) / 2);
+  }
+  const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
+
+  std::vector<Lanes> p(size, Lanes{});
+  p[0] = Lanes{} + 1;
+  std::size_t plusCount = 0;
+  std::size_t minusCount = 0;
   for (std::size_t m = 1; m < size; ++m) {
-    std::uint64_t plus = 0;
-    std::uint64_t minus = 0;
-    for (std::size_t j = 1;; ++j) {
-      const std::size_t g1 = j * (3 * j - 1) / 2;
-      if (g1 > m) break;
-      std::uint64_t& sum = (j % 2 == 1) ? plus : minus;
-      sum = AddMod(sum, p[m - g1], q);
-      const std::size_t g2 = g1 + j;
-      if (g2 <= m) sum = AddMod(sum, p[m - g2], q);
-    }
-    p[m] = SubMod(plus, minus, q);
+    while (plusCount < plusOffsets.size() && plusOffsets[plusCount] <= m) ++plusCount;
+    while (minusCount < minusOffsets.size() && minusOffsets[minusCount] <= m) ++minusCount;
+    Lanes plus{};
+    Lanes minus{};
+    for (std::size_t i = 0; i < plusCount; ++i) plus += p[m - plusOffsets[i]];
+    for (std::size_t i = 0; i < minusCount; ++i) minus += p[m - minusOffsets[i]];
+    const Lanes sum = plus + (bias - minus);
+    for (std::size_t t = 0; t < kLanes; ++t) p[m][t] = sum[t] % q[t];
   }
   if (k >= n) return p[size - 1];
 
   const auto e = [k](std::int64_t j) { return j * k + j * (j + 1) / 2; };
   std::int64_t top = 0;
   while (e(top + 1) <= n) ++top;
-  std::vector<std::uint64_t> v(size, 0);
-  const auto sign = [q](std::int64_t j) { return j % 2 == 0 ? std::uint64_t{1} : q - 1; };
-  v[static_cast<std::size_t>(e(top))] = sign(top);
+  std::vector<Lanes> v(size, Lanes{});
+  const auto setSign = [&](std::int64_t j) {
+    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? Lanes{} + 1 : q - 1;
+  };
+  setSign(top);
   for (std::int64_t j = top - 1; j >= 0; --j) {
     const auto from = static_cast<std::size_t>(e(j + 1));
     const auto stride = static_cast<std::size_t>(j + 1);
     for (std::size_t m = from + stride; m < size; ++m) v[m] = AddMod(v[m], v[m - stride], q);
-    v[static_cast<std::size_t>(e(j))] = sign(j);
+    setSign(j);
   }
-  std::uint64_t count = 0;
+  std::array<Wide, kLanes> sum{};
   for (std::size_t m = 0; m < size; ++m) {
-    if (v[m] != 0) count = AddMod(count, MulMod(v[m], p[size - 1 - m], q), q);
+    for (std::size_t t = 0; t < kLanes; ++t) {
+      sum[t] += static_cast<Wide>(v[m][t]) * p[size - 1 - m][t];
+    }
   }
+  Lanes count;
+  for (std::size_t t = 0; t < kLanes; ++t) count[t] = static_cast<std::uint64_t>(sum[t] % q[t]);
   return count;
+}
+
+Lanes CountModulo(std::int64_t n, std::int64_t k, Lanes q) {
+  return 2 * TableAdditions(n, k) <= PentagonalAdditions(n, k) ? CountByTable(n, k, q)
+                                                               : CountByPentagonalNumbers(n, k, q);
 }
 
 }  // namespace
 
 void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads) {
-  const auto primes = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits + 1);
+  if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
+  const auto groups = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits) / kLanes + 1;
+  const std::size_t primes = groups * kLanes;
   if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
   std::vector<std::uint64_t> residues(primes);
+  const auto group = [&](std::size_t g) {
+    Lanes q;
+    for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
+    const Lanes r = CountModulo(n, k, q);
+    for (std::size_t t = 0; t < kLanes; ++t) residues[g * kLanes + t] = r[t];
+  };
 #ifdef COMBCALC_EXACT_THREADS
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = std::min<unsigned>(threads, static_cast<unsigned>(primes));
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(groups));
   if (threads > 1) {
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
-        for (std::size_t i = t; i < primes; i += threads)
-          residues[i] = CountModulo(n, k, kPrimes[i]);
+        for (std::size_t g = t; g < groups; g += threads) group(g);
       });
     }
     for (auto& w : workers) w.join();
@@ -132,7 +199,7 @@ void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned
 #endif
   {
     (void)threads;
-    for (std::size_t i = 0; i < primes; ++i) residues[i] = CountModulo(n, k, kPrimes[i]);
+    for (std::size_t g = 0; g < groups; ++g) group(g);
   }
 
   // Garner's mixed radix: count = d_0 + q_0 (d_1 + q_1 (d_2 + ...)).

@@ -6,13 +6,19 @@
 #include <string>
 
 #include "window/error_display.h"
-#include "window/text/block_road.h"
+#include "window/exact_count_view.h"
+#include "window/text/click_answer.h"
 
 namespace combcalc {
 
 CalculatorBlock::CalculatorBlock(const CountingRoutine& routine, QLineEdit* kBox, QLineEdit* nBox,
                                  QPushButton* button, QLineEdit* resultBox)
-    : QObject(button), routine_(routine), kBox_(kBox), nBox_(nBox), resultBox_(resultBox) {
+    : QObject(button),
+      routine_(routine),
+      kBox_(kBox),
+      nBox_(nBox),
+      resultBox_(resultBox),
+      exact_(new ExactCountView(routine, resultBox)) {
   Q_ASSERT((kBox != nullptr) == routine.TakesK());
   connect(button, &QPushButton::clicked, this, &CalculatorBlock::Click);
 }
@@ -33,16 +39,30 @@ class BusyCursor {
 
 void CalculatorBlock::Click() {
   RunGuarded([this] {
-    const BusyCursor busy;
-    // The toolkit-free road converts the k text before the n text, as the
-    // command-line tool and the fuzzer see it; the block only hands it the
-    // texts and writes what comes back.
-    const std::string kText = kBox_ != nullptr ? kBox_->text().toStdString() : std::string();
-    const std::string nText = nBox_->text().toStdString();
-    const QString text = QString::fromStdString(ComputeResultText(routine_, kText, nText));
-    resultBox_->setText(text);
+    const ClickAnswer answer = Compute();
+    if (!answer.ok) {
+      ShowErrorBox(QString::fromStdString(answer.text), exact_->ErrorBoxLine(answer));
+      return;
+    }
+    resultBox_->setText(QString::fromStdString(answer.text));
     resultBox_->setCursorPosition(0);
+    exact_->Describe(answer);
   });
+}
+
+ClickAnswer CalculatorBlock::Compute() const {
+  // The busy cursor goes when this returns, before any error box opens.
+  const BusyCursor busy;
+  // The toolkit-free road converts the k text before the n text, as the
+  // command-line tool and the fuzzer see it; the block only hands it the
+  // texts and writes what comes back.
+  const std::string kText = kBox_ != nullptr ? kBox_->text().toStdString() : std::string();
+  const std::string nText = nBox_->text().toStdString();
+  return AnswerClick(routine_, kText, nText);
+}
+
+void CalculatorBlock::RetranslateExactCount() {
+  RunGuarded([this] { exact_->Retranslate(); });
 }
 
 }  // namespace combcalc

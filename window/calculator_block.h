@@ -1,7 +1,8 @@
 // One calculator block: k box, n box, OK button and result box bound to one
 // counting routine. A click converts the k text, then the n text, calls the
-// routine and replaces the result text; any error ends the click with the
-// error box and leaves every box as it was.
+// routine and replaces the result text, with the exact count beside it
+// (window/exact_count_view.h); any error ends the click with the error box
+// and leaves every box as it was.
 #pragma once
 
 #include <QObject>
@@ -13,6 +14,9 @@ class QPushButton;
 
 namespace combcalc {
 
+struct ClickAnswer;
+class ExactCountView;
+
 class CalculatorBlock : public QObject {
   Q_OBJECT
 
@@ -22,15 +26,23 @@ class CalculatorBlock : public QObject {
                   QPushButton* button, QLineEdit* resultBox);
 
   const CountingRoutine& Routine() const { return routine_; }
+  const ExactCountView& Exact() const { return *exact_; }
+
+  // The result box's texts about the exact count, in the current language.
+  void RetranslateExactCount();
 
  public slots:
   void Click();
 
  private:
+  // The click's answer, under the busy cursor.
+  ClickAnswer Compute() const;
+
   const CountingRoutine& routine_;
   QLineEdit* kBox_;
   QLineEdit* nBox_;
   QLineEdit* resultBox_;
+  ExactCountView* exact_;
 };
 
 }  // namespace combcalc

@@ -47,7 +47,7 @@ QString ShownErrorText(const QString& message) {
   return shown;
 }
 
-void ShowErrorBox(const QString& text) noexcept {
+void ShowErrorBox(const QString& text, const ErrorBoxAddition& addition) noexcept {
   try {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const QPointer<QWidget> focused = QApplication::focusWidget();
@@ -57,6 +57,13 @@ void ShowErrorBox(const QString& text) noexcept {
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    if (addition) {
+      try {
+        addition(box);
+      } catch (...) {
+        // The message alone still says what went wrong.
+      }
+    }
     box.exec();
 
     if (focused) {

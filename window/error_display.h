@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
+
+class QMessageBox;
 
 namespace combcalc {
 
@@ -24,7 +27,11 @@ QString ShownErrorText(const QString& message);
 // application name as title, the stop icon, one OK button, modal to the
 // whole application. Returns when the box is closed, with the focus back on
 // the widget that had it.
-void ShowErrorBox(const QString& text) noexcept;
+// addition, when given, runs on the box before it opens and may give it a
+// second line under the message with QMessageBox::setInformativeText, at
+// once or later while the box is open; whatever it throws is dropped.
+using ErrorBoxAddition = std::function<void(QMessageBox& box)>;
+void ShowErrorBox(const QString& text, const ErrorBoxAddition& addition = {}) noexcept;
 
 // The box for an error in flight: its message with the period rule.
 void ShowError(const std::exception_ptr& error) noexcept;

@@ -180,6 +180,9 @@ void TForm1::TranslateAccessibleTexts() {
     if (name.contains(QLatin1String("%1"))) name = name.arg(ToQString(panel.caption));
     SetAccessibleTexts(this, panel.name, name, Translated(panel.accessibleDescription));
   }
+  // After the tables: a result box that has a result describes it and its
+  // exact count in place of the table's description.
+  for (CalculatorBlock* block : blocks_) block->RetranslateExactCount();
 }
 
 void TForm1::changeEvent(QEvent* event) {

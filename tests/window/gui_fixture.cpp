@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace combcalc::testing {
 
@@ -13,7 +16,9 @@ namespace {
 // Polls for modal boxes while the action runs its nested event loops.
 class ModalBoxWatch {
  public:
-  ModalBoxWatch() {
+  explicit ModalBoxWatch(std::function<bool(const QMessageBox&)> closeWhen = nullptr)
+      : closeWhen_(std::move(closeWhen)) {
+    opened_.start();
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { CloseOpenBox(); });
     timer_.start();
@@ -25,7 +30,12 @@ class ModalBoxWatch {
   void CloseOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    if (count_++ == 0) {
+    const bool firstSight = box != current_;
+    if (firstSight) {
+      current_ = box;
+      ++count_;
+    }
+    if (firstSight && count_ == 1) {
       first_.shown = true;
       first_.title = box->windowTitle();
       first_.text = box->text();
@@ -41,7 +51,15 @@ class ModalBoxWatch {
         first_.accessibleRole = spoken->role();
         first_.accessibleValue = spoken->text(QAccessible::Value);
       }
+      first_.informativeText = box->informativeText();
+      opened_.restart();
     }
+    if (count_ == 1 && closeWhen_) {
+      constexpr qint64 kLongestWaitMs = 10000;
+      if (!closeWhen_(*box) && opened_.elapsed() < kLongestWaitMs) return;
+      EXPECT_TRUE(closeWhen_(*box)) << "the box never got what the test waits for";
+    }
+    if (count_ == 1) first_.informativeTextAtClose = box->informativeText();
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
@@ -49,14 +67,18 @@ class ModalBoxWatch {
     }
   }
 
+  std::function<bool(const QMessageBox&)> closeWhen_;
+  QElapsedTimer opened_;
+  QPointer<QMessageBox> current_;
   QTimer timer_;
   SeenErrorBox first_;
   int count_ = 0;
 };
 }  // namespace
 
-SeenErrorBox RunExpectingErrorBox(const std::function<void()>& action) {
-  ModalBoxWatch watch;
+SeenErrorBox RunExpectingErrorBox(const std::function<void()>& action,
+                                  const std::function<bool(const QMessageBox&)>& closeWhen) {
+  ModalBoxWatch watch(closeWhen);
   action();
   EXPECT_LE(watch.Count(), 1) << "more than one box opened";
   return watch.First();

@@ -36,11 +36,19 @@ struct SeenErrorBox {
   // assistive technology reads out as the alert's text.
   QAccessible::Role accessibleRole = QAccessible::NoRole;
   QString accessibleValue;
+  // The second line under the message, when the box was first seen and
+  // when it was closed.
+  QString informativeText;
+  QString informativeTextAtClose;
 };
 
 // Runs action; every modal box that opens meanwhile is read and closed with
 // its OK button. Returns the first such box (shown == false when none).
-SeenErrorBox RunExpectingErrorBox(const std::function<void()>& action);
+// closeWhen, when given, keeps the first box open until it holds (for at
+// most 10 s, a test failure beyond).
+SeenErrorBox RunExpectingErrorBox(
+    const std::function<void()>& action,
+    const std::function<bool(const QMessageBox&)>& closeWhen = nullptr);
 
 // Runs action and records a test failure if any modal box opens.
 void RunExpectingNoBox(const std::function<void()>& action);

@@ -52,9 +52,13 @@ ClickAnswer AnswerClick(const CountingRoutine& routine, std::string_view kText,
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     answer.ok = false;
-    answer.shown = std::monostate{};
     answer.error = ClickErrorOf(error);
-    answer.text = ErrorBoxText(error);
+    try {
+      answer.text = ErrorBoxText(error);
+    } catch (...) {
+      // Out of memory for the message: the box opens empty.
+      answer.text.clear();
+    }
   }
   return answer;
 }

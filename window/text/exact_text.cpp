@@ -18,6 +18,8 @@ constexpr const char* kNotComputedWithDigits =
     COMBCALC_TRANSLATABLE("ExactCount", "не вычислено, число цифр: около %1");
 constexpr const char* kNotComputed = COMBCALC_TRANSLATABLE("ExactCount", "не вычислено");
 constexpr const char* kPending = COMBCALC_TRANSLATABLE("ExactCount", "вычисляется…");
+constexpr const char* kCopyExactValue =
+    COMBCALC_TRANSLATABLE("ExactCount", "Копировать точное значение");
 constexpr const char* kStepsGiveForZero = COMBCALC_TRANSLATABLE(
     "ExactCount", "Показанное число — то, что дают шаги вычисления; точное значение равно 0.");
 constexpr const char* kStepsGiveOther = COMBCALC_TRANSLATABLE(
@@ -149,10 +151,14 @@ std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count
   return text;
 }
 
+std::string PendingExactValueLine(const Translator& translate) {
+  return Filled(Tr(translate, kValueLine), {Tr(translate, kPending)});
+}
+
 std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate) {
   std::string text = answer.text;
   text += kResultSeparator;
-  text += Filled(Tr(translate, kValueLine), {Tr(translate, kPending)});
+  text += PendingExactValueLine(translate);
   return text;
 }
 
@@ -160,6 +166,10 @@ std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count
                               const Translator& translate) {
   if (!answer.ErrorBoxTakesExactLine() || count.kind != ExactCount::Kind::kValue) return {};
   return ExactValueLine(count, translate);
+}
+
+std::string CopyExactValueText(const Translator& translate) {
+  return Tr(translate, kCopyExactValue);
 }
 
 std::string CommandLineExactField(const ExactCount& count) {

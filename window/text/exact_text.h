@@ -56,11 +56,19 @@ std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count
 // "8,95014631192902E17 / Точное значение: вычисляется…".
 std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate);
 
+// "Точное значение: вычисляется…", for the error box while its count is
+// being computed.
+std::string PendingExactValueLine(const Translator& translate);
+
 // The error box's second line: ExactValueLine where the box takes one
 // (ClickAnswer::ErrorBoxTakesExactLine) and the count is within its limit;
 // "" otherwise.
 std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count,
                               const Translator& translate);
+
+// The result box's menu entry that copies every digit of the count:
+// "Копировать точное значение". There is something to copy only for kValue.
+std::string CopyExactValueText(const Translator& translate);
 
 // The command-line field: "118264581564861424", "none (negative argument)",
 // "not computed (about 646456993 digits)" or "not computed".

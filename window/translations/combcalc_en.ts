@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>ExactCount</name>
+    <message>
+        <source>Точное значение: %1</source>
+        <translation>Exact value: %1</translation>
+    </message>
+    <message>
+        <source>%1…%2, число цифр: %3</source>
+        <translation>%1…%2, number of digits: %3</translation>
+    </message>
+    <message>
+        <source>нет (отрицательный аргумент)</source>
+        <translation>none (negative argument)</translation>
+    </message>
+    <message>
+        <source>не вычислено, число цифр: около %1</source>
+        <translation>not computed, number of digits: about %1</translation>
+    </message>
+    <message>
+        <source>не вычислено</source>
+        <translation>not computed</translation>
+    </message>
+    <message>
+        <source>вычисляется…</source>
+        <translation>computing…</translation>
+    </message>
+    <message>
+        <source>Копировать точное значение</source>
+        <translation>Copy exact value</translation>
+    </message>
+    <message>
+        <source>Показанное число — то, что дают шаги вычисления; точное значение равно 0.</source>
+        <translation>The shown number is what the calculation steps give; the exact value is 0.</translation>
+    </message>
+    <message>
+        <source>Показанное число — то, что дают шаги вычисления; это не точное значение, округлённое до 15 значащих цифр.</source>
+        <translation>The shown number is what the calculation steps give; it is not the exact value rounded to 15 significant digits.</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>размещения</source>

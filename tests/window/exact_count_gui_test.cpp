@@ -1,0 +1,268 @@
+// The exact count beside the results, through the widgets: the result box's
+// tooltip, accessible description and menu entry, the error box's second
+// line, in Russian and in English; a slow count arrives later and a newer
+// click's count wins.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTimer>
+#include <string>
+
+#include "exact/exact_count.h"
+#include "tests/window/window_fixture.h"
+#include "window/accessible_language.h"
+#include "window/exact_count_view.h"
+
+namespace combcalc {
+namespace {
+
+using testing::MainWindowTest;
+using testing::RunExpectingErrorBox;
+using testing::RunExpectingNoBox;
+
+QString Utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+struct Language {
+  const char* uiLanguage;
+  const char* spoken;
+};
+
+void PrintTo(const Language& language, std::ostream* out) {
+  *out << language.spoken;
+}
+
+class ExactCountGuiTest : public MainWindowTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    Speak(GetParam());
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override { Speak({"ru-RU", "ru"}); }
+
+  static void Speak(const Language& language) {
+    EXPECT_EQ(InstallAccessibleLanguage({QString::fromLatin1(language.uiLanguage)}),
+              QLatin1String(language.spoken));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  }
+  bool English() const { return QLatin1String(GetParam().spoken) == QLatin1String("en"); }
+  QString InLanguage(const char* russian, const char* english) const {
+    return Utf8(English() ? english : russian);
+  }
+
+  // Types the texts and clicks the block's button, expecting no box.
+  void Compute(const char* button, const char* kBox, const char* kText, const char* nBox,
+               const char* nText) {
+    if (kBox != nullptr) Type(QString::fromLatin1(kBox), QString::fromLatin1(kText));
+    Type(QString::fromLatin1(nBox), QString::fromLatin1(nText));
+    RunExpectingNoBox([&] { Click(QString::fromLatin1(button)); });
+  }
+
+  QString Description(const char* box) const {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Box(Utf8(box)));
+    return spoken != nullptr ? spoken->text(QAccessible::Description) : QString();
+  }
+  QAction* CopyAction(const char* box) const {
+    auto* action =
+        Box(Utf8(box))->findChild<QAction*>(QString::fromLatin1(kCopyExactValueActionName));
+    EXPECT_NE(action, nullptr) << box;
+    return action;
+  }
+};
+
+TEST_P(ExactCountGuiTest, TooltipAndDescriptionHoldTheResultAndTheCount) {
+  // The box's own description stays, under the text about its result.
+  const QString ownDescription = Description("Edit18");
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  const QString expected = InLanguage("8.95014631192902E17 / Точное значение: 895014631192902121",
+                                      "8.95014631192902E17 / Exact value: 895014631192902121");
+  EXPECT_EQ(Box(Utf8("Edit18"))->toolTip(), expected);
+  EXPECT_EQ(Description("Edit18"), expected + QLatin1Char('\n') + ownDescription);
+
+  Compute("Button2", "Edit4", "5", "Edit5", "3");
+  EXPECT_EQ(Box(Utf8("Edit6"))->text(), QStringLiteral("6"));
+  EXPECT_EQ(Box(Utf8("Edit6"))->toolTip(),
+            InLanguage("6 / Точное значение: 0\nПоказанное число — то, что дают шаги вычисления; "
+                       "точное значение равно 0.",
+                       "6 / Exact value: 0\nThe shown number is what the calculation steps give; "
+                       "the exact value is 0."));
+
+  Compute("Button1", "Edit1", "3", "Edit2", "-2");
+  EXPECT_EQ(Box(Utf8("Edit3"))->toolTip(),
+            InLanguage("-8 / Точное значение: нет (отрицательный аргумент)",
+                       "-8 / Exact value: none (negative argument)"));
+}
+
+TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
+  QAction* copy = CopyAction("Edit9");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), InLanguage("Копировать точное значение", "Copy exact value"));
+  EXPECT_FALSE(copy->isEnabled());
+
+  // C(200, 100) has 59 digits: the tooltip shortens them, the copy does not.
+  Compute("Button3", "Edit7", "100", "Edit8", "200");
+  const std::string digits = ExactCountOf("Combinations", 200, 100).digits;
+  ASSERT_EQ(digits.size(), 59U);
+  EXPECT_TRUE(Box(Utf8("Edit9"))
+                  ->toolTip()
+                  .endsWith(InLanguage(", число цифр: 59", ", number of digits: 59")));
+  QGuiApplication::clipboard()->clear();
+  bool menuHadTheEntry = false;
+  bool menuHadItsOwnEntries = false;
+  // The real menu, opened as a right click opens it; the entry is
+  // triggered from inside it.
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String(kCopyExactValueActionName)) {
+        menuHadTheEntry = action->isEnabled();
+        action->trigger();
+      }
+      // Qt's own entries, untranslated: the tests load no Qt translation.
+      if (action->text().startsWith(QLatin1String("Select All"))) menuHadItsOwnEntries = true;
+    }
+    menu->close();
+  });
+  emit Box(Utf8("Edit9"))->customContextMenuRequested(QPoint(4, 4));
+  EXPECT_TRUE(menuHadTheEntry);
+  EXPECT_TRUE(menuHadItsOwnEntries);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(digits));
+
+  // No count, nothing to copy.
+  Compute("Button3", "Edit7", "2", "Edit8", "-1");
+  EXPECT_FALSE(copy->isEnabled());
+}
+
+TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
+  struct Case {
+    const char* button;
+    const char* kBox;
+    const char* nBox;
+    const char* kText;
+    const char* nText;
+    const char* message;
+    const char* secondLine;  // "" for none
+  };
+  const Case kCases[] = {
+      {"Button12", "Edit33", "Edit34", "16", "16", "Integer overflow.", "1"},
+      {"Button11", "Edit30", "Edit31", "79", "10", "Integer overflow.", "115975"},
+      {"Button3", "Edit7", "Edit8", "0", "1755", "Floating point overflow.", "1"},
+      {"Button13", "Edit36", "Edit37", "2", "29000", "Stack overflow.", "14501"},
+      // No count for a negative argument, no line after another error.
+      {"Button5", "Edit13", "Edit14", "-66", "0", "Integer overflow.", ""},
+      {"Button3", "Edit7", "Edit8", "abc", "1", "'abc' is not a valid integer value.", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.button);
+    Type(QString::fromLatin1(c.kBox), QString::fromLatin1(c.kText));
+    Type(QString::fromLatin1(c.nBox), QString::fromLatin1(c.nText));
+    const auto box = RunExpectingErrorBox([&] { Click(QString::fromLatin1(c.button)); });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, QString::fromLatin1(c.message));
+    const QString line = *c.secondLine == '\0' ? QString()
+                                               : InLanguage("Точное значение: ", "Exact value: ") +
+                                                     QString::fromLatin1(c.secondLine);
+    EXPECT_EQ(box.informativeText, line);
+    EXPECT_EQ(box.title, QStringLiteral("combcalc"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttonCount, 1);
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+    EXPECT_FALSE(box.overrideCursorWhileShown);
+    EXPECT_EQ(box.accessibleValue, box.text);
+  }
+}
+
+TEST_P(ExactCountGuiTest, ASlowCountIsPendingUntilItArrives) {
+  // PartitionsAtMost(20000, 100): a count the window does not wait for.
+  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 20000, 100));
+  Type(QStringLiteral("Edit36"), QStringLiteral("100"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
+  // click() returns before the event loop runs again, so the worker's
+  // answer cannot have been taken in yet.
+  RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
+  QLineEdit* result = Box(QStringLiteral("Edit38"));
+  EXPECT_EQ(result->text(), QStringLiteral("7.18127510544688E116"));
+  EXPECT_EQ(result->toolTip(), InLanguage("7.18127510544688E116 / Точное значение: вычисляется…",
+                                          "7.18127510544688E116 / Exact value: computing…"));
+  EXPECT_TRUE(Description("Edit38").startsWith(result->toolTip() + QLatin1Char('\n')));
+  EXPECT_FALSE(CopyAction("Edit38")->isEnabled());
+
+  const std::string digits = ExactCountOf("PartitionsAtMost", 20000, 100).digits;
+  const QString count = QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
+                        QString::fromStdString(digits.substr(digits.size() - 20)) +
+                        InLanguage(", число цифр: ", ", number of digits: ") +
+                        QString::number(digits.size());
+  const QString ready = QStringLiteral("7.18127510544688E116 / ") +
+                        InLanguage("Точное значение: ", "Exact value: ") + count;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return result->toolTip() == ready; }, 10000))
+      << result->toolTip().toStdString();
+  EXPECT_TRUE(Description("Edit38").startsWith(ready + QLatin1Char('\n')));
+  EXPECT_TRUE(CopyAction("Edit38")->isEnabled());
+}
+
+TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
+  Type(QStringLiteral("Edit36"), QStringLiteral("100"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
+  RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
+  Type(QStringLiteral("Edit36"), QStringLiteral("3"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("10"));
+  RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
+  const QString latest = InLanguage("14 / Точное значение: 14", "14 / Exact value: 14");
+  EXPECT_EQ(Box(QStringLiteral("Edit38"))->toolTip(), latest);
+  // Long enough for the older count to be done and, were it kept, shown.
+  QTest::qWait(500);
+  EXPECT_EQ(Box(QStringLiteral("Edit38"))->toolTip(), latest);
+}
+
+TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
+  ASSERT_TRUE(ExactCountIsSlow("Derangements", 9000, 0));
+  Type(QStringLiteral("Edit17"), QStringLiteral("9000"));
+  const QString pending = InLanguage("Точное значение: вычисляется…", "Exact value: computing…");
+  const auto box = RunExpectingErrorBox(
+      [&] { Click(QStringLiteral("Button6")); },
+      [&](const QMessageBox& open) { return open.informativeText() != pending; });
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.text, QStringLiteral("Integer overflow."));
+  const std::string digits = ExactCountOf("Derangements", 9000, 0).digits;
+  const QString ready = InLanguage("Точное значение: ", "Exact value: ") +
+                        QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
+                        QString::fromStdString(digits.substr(digits.size() - 20)) +
+                        InLanguage(", число цифр: ", ", number of digits: ") +
+                        QString::number(digits.size());
+  EXPECT_EQ(box.informativeTextAtClose, ready);
+  // Seen at once, the box may still have been waiting for it.
+  EXPECT_TRUE(box.informativeText == pending || box.informativeText == ready)
+      << box.informativeText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RussianAndEnglish, ExactCountGuiTest,
+                         ::testing::Values(Language{"ru-RU", "ru"}, Language{"en-US", "en"}));
+
+using ExactCountLanguageTest = MainWindowTest;
+
+TEST_F(ExactCountLanguageTest, AShownCountFollowsALanguageChange) {
+  Type(QStringLiteral("Edit39"), QStringLiteral("3"));
+  Type(QStringLiteral("Edit40"), QStringLiteral("7"));
+  RunExpectingNoBox([&] { Click(QStringLiteral("Button14")); });
+  EXPECT_EQ(Box(QStringLiteral("Edit41"))->toolTip(), Utf8("4 / Точное значение: 4"));
+  InstallAccessibleLanguage({QStringLiteral("en")});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(Box(QStringLiteral("Edit41"))->toolTip(), QStringLiteral("4 / Exact value: 4"));
+  auto* copy = Box(QStringLiteral("Edit41"))
+                   ->findChild<QAction*>(QString::fromLatin1(kCopyExactValueActionName));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy exact value"));
+  InstallAccessibleLanguage({QStringLiteral("ru")});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(Box(QStringLiteral("Edit41"))->toolTip(), Utf8("4 / Точное значение: 4"));
+}
+
+}  // namespace
+}  // namespace combcalc

@@ -620,7 +620,7 @@ EXACT_TEXTS = {
     "en": {
         ("Derangements", "20", None): "8.95014631192902E17 / Exact value: 895014631192902121",
         ("Arrangements", "3", "5"):
-            "6 / Exact value: 0\nThe number shown is what the computation steps give; the exact value is 0.",
+            "6 / Exact value: 0\nThe shown number is what the calculation steps give; the exact value is 0.",
         ("Stirling2", "16", "16"): ("Integer overflow.", "Exact value: 1"),
         ("Combinations", "1755", "0"): ("Floating point overflow.", "Exact value: 1"),
         ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),

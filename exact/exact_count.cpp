@@ -295,8 +295,9 @@ std::uint64_t ArrangementsWork(Count n, Count k) {
 std::uint64_t DerangementsWork(Count n, Count /*k*/) {
   return n;
 }
+// n - k <= 1 leaves C(n, n) !0 = 1 and C(n, n-1) !1 = 0.
 std::uint64_t RencontresWork(Count n, Count k) {
-  return k > n ? 0 : n;
+  return k + 1 >= n ? 0 : n;
 }
 // k' * n * lg(k') with k' = min(n, k), or beyond when n lg(k') alone,
 // about the size of the largest term, is beyond the count limit.
@@ -308,6 +309,9 @@ std::uint64_t StirlingWork(Count n, Count k) {
 }
 std::uint64_t SurjectionsWork(Count n, Count k) {
   return k > n ? 0 : StirlingWork(n, k);
+}
+std::uint64_t Stirling2Work(Count n, Count k) {
+  return k >= n ? 0 : StirlingWork(n, k);
 }
 std::uint64_t PartitionsAtMostWork(Count n, Count k) {
   return k <= 2 ? 0 : n;
@@ -345,13 +349,18 @@ std::optional<std::uint64_t> PartitionDigits(Count m) {
   return DigitsOfLog10(std::numbers::pi * std::sqrt(2.0 * x / 3.0) / std::numbers::ln10 -
                        std::log10(4.0 * x * std::numbers::sqrt3));
 }
+// With few parts, (n + k(k+1)/4)^(k-1) / (k! (k-1)!) is within a digit of
+// the count from n >= k^2 on.
 std::optional<std::uint64_t> PartitionsAtMostDigits(Count n, Count k) {
   if (k >= n) return PartitionDigits(n);
-  return std::nullopt;
+  if (k > 65535 || k * k > n) return std::nullopt;
+  const double kd = static_cast<double>(k);
+  return DigitsOfLog10((kd - 1.0) * std::log10(static_cast<double>(n) + kd * (kd + 1.0) / 4.0) -
+                       Log10Factorial(k) - Log10Factorial(k - 1));
 }
 std::optional<std::uint64_t> PartitionsExactlyDigits(Count n, Count k) {
   if (2 * k >= n) return PartitionDigits(n - k);
-  return std::nullopt;
+  return PartitionsAtMostDigits(n - k, k);
 }
 // For n well above k, k! S(n, k) is k^n less at most k (k-1)^n, which stays
 // below half of it, and the sum over j <= k is S(n, k) within a factor 2.
@@ -427,7 +436,7 @@ const auto kRoutines = std::to_array<Routine>({
      RencontresDigits},
     {"Surjections", true, SurjectionsCount, SurjectionsWork, kMaxStirlingWork, kSlowStirlingWork,
      SurjectionsDigits},
-    {"Stirling2", true, Stirling2Count, SurjectionsWork, kMaxStirlingWork, kSlowStirlingWork,
+    {"Stirling2", true, Stirling2Count, Stirling2Work, kMaxStirlingWork, kSlowStirlingWork,
      Stirling2Digits},
     {"DistinctIntoIdentical", true, DistinctIntoIdenticalCount, StirlingWork, kMaxStirlingWork,
      kSlowStirlingWork, DistinctIntoIdenticalDigits},

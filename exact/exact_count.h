@@ -37,12 +37,14 @@ struct ExactCount {
 // An unknown name raises std::invalid_argument: that is a caller's fault.
 ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k);
 
-// Whether ExactCountOf would compute the count (not kNotComputed); cheap.
+// Whether ExactCountOf would answer other than kNotComputed (so true for a
+// negative argument); cheap.
 bool ExactCountWithinLimit(std::string_view routine, std::int64_t n, std::int64_t k);
 
 // Whether computing the count may take long enough (tens of milliseconds
-// or more on one core) that a window should not wait for it on its event
-// loop; cheap and deterministic.
+// or more on one core with GMP) that a window should not wait for it on
+// its event loop; false beyond the limit and for a negative argument;
+// cheap and deterministic. ExactCountOf may run on any thread.
 bool ExactCountIsSlow(std::string_view routine, std::int64_t n, std::int64_t k);
 
 }  // namespace combcalc

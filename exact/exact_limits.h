@@ -1,49 +1,54 @@
 // The limits of the exact counts: within its limit a routine's count is
 // always computed, beyond it never. Each limit is a formula of n and k in
 // integers alone (no timer, no floating point), so every machine draws the
-// line at the same place. lg(x) below is log2(x) in 16-bit fixed point,
-// rounded up for a quantity that grows the bound, down for one that shrinks
-// it; k' = min(n, k).
+// line at the same place. lg(x) is log2(x) in 16-bit fixed point, a few
+// units of 2^-16 above the true value; k' = min(n, k). Arguments outside
+// every formula's reach are always within: k > n where the count is 0,
+// k <= 1, n <= 1, the borders of the binomial forms, Rencontres at
+// k >= n - 1 and Stirling2 at k = n.
 //
-// routine                   within the limit when                     worst case, time
-// IntPower                  n <= 1, or k * lg(n) <= kMaxCountBits      2^262144
-// DistinctIntoDistinct      k <= 1, or n * lg(k) <= kMaxCountBits      2^262144
-// Combinations, CombinationsRep, IdenticalIntoDistinct,
-// IdenticalOntoDistinct     C(N, K) with N, K of the count's binomial:
-//                           K == 0, K >= N, or the entropy bound
-//                           K lg(N/K) + (N-K) lg(N/(N-K)) <= kMaxCountBits
-//                                                                      C(262146, 131073)
-// Arrangements              k > n, or k * lg(n) <= kMaxCountBits       n = k = 20921
-// Derangements              n <= kMaxDerangementN                      !20000
-// Rencontres                k > n, or n <= kMaxDerangementN            (20000, 1)
-// Surjections, Stirling2    k > n, k' <= 1, or both n * lg(k') <=
-// DistinctIntoIdentical     kMaxCountBits and k' * n * lg(k') <=
-//                           kMaxStirlingWork (for k > n the first two
-//                           are 0 at once)                             n = k = 2450
-// PartitionsAtMost          k <= 2, or n <= kMaxPartitionN             (50000, 1000)
-// PartitionsExactly         k <= 2, k >= n, or n - k <= kMaxPartitionN (50001, 1)
+// routine              within the limit when                 worst case within
+// IntPower             k lg(n) <= kMaxCountBits               2^65532, 2147483647^2114
+// DistinctIntoDistinct n lg(k) <= kMaxCountBits               as IntPower
+// Arrangements         k lg(n) <= kMaxCountBits               5297!, 2147483647 falling 2114
+// Combinations, CombinationsRep, IdenticalIntoDistinct, IdenticalOntoDistinct:
+//                      the entropy bound of their C(N, K), K' = min(K, N - K):
+//                      K' lg(N/K') + min((N-K') lg(N/(N-K')), K' lg e)
+//                        <= kMaxCountBits                     C(65532, 32766), C(2^31-1, 3147)
+// Derangements         n <= kMaxDerangementN                  !10000
+// Rencontres           n <= kMaxDerangementN                  (10000, 1)
+// Surjections, Stirling2, DistinctIntoIdentical:
+//                      n lg(k') <= kMaxCountBits and
+//                      k' n lg(k') <= kMaxStirlingWork        n = k = 2441; (3527, 1763)
+// PartitionsAtMost     k <= 2, or n <= kMaxPartitionN          (50000, about 200)
+// PartitionsExactly    k <= 2, or n - k <= kMaxPartitionN      (50000 + k, about 200)
 //
-// The times of the worst cases on one core and on two are in
-// bench/exact_bench.cpp; every one is under a second on one core.
+// Worst cases on one core (two cores), GMP 6.2 on x86-64, bench/exact_bench:
+// the powers and binomial forms about 1 ms at most, the derangements 1.3 ms,
+// Surjections 33 ms, Stirling2 36 ms, DistinctIntoIdentical 57 ms, the
+// partition counts 90 ms (about 65 ms on two cores). GMP's reduced mini-gmp
+// takes up to 0.7 s natively and about 2 s as WebAssembly.
 #pragma once
 
 #include <cstdint>
 
 namespace combcalc {
 
-// About 78,900 decimal digits at most; the bounds overestimate a count's
-// size by at most a third, so every count of 10,000 digits is within.
+// About 19,700 decimal digits at most. For the powers and the binomial
+// forms the bounds overestimate a count's size by at most a sixth, so every
+// such count of 10,000 digits is within.
 inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 16;
 inline constexpr std::uint64_t kMaxDerangementN = 10000;
-// The alternating sums add k' + 1 terms of about n * lg(k') bits each.
+// The alternating sums add k' + 1 terms of about n lg(k') bits each.
 inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 26;
 inline constexpr std::uint64_t kMaxPartitionN = 50000;
 
-// Above these the count may take tens of milliseconds on one core, in the
-// same units as the limits.
-inline constexpr std::uint64_t kSlowCountBits = std::uint64_t{1} << 16;
-inline constexpr std::uint64_t kSlowDerangementN = 8000;
-inline constexpr std::uint64_t kSlowStirlingWork = std::uint64_t{1} << 22;
-inline constexpr std::uint64_t kSlowPartitionN = 5000;
+// ExactCountIsSlow: above these, in the same units, a count may take tens
+// of milliseconds on one core with GMP. The powers, binomial forms and
+// derangements never do within their limits.
+inline constexpr std::uint64_t kSlowCountBits = kMaxCountBits;
+inline constexpr std::uint64_t kSlowDerangementN = kMaxDerangementN;
+inline constexpr std::uint64_t kSlowStirlingWork = std::uint64_t{1} << 23;
+inline constexpr std::uint64_t kSlowPartitionN = 10000;
 
 }  // namespace combcalc

@@ -185,7 +185,11 @@ void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned
     for (std::size_t t = 0; t < kLanes; ++t) residues[g * kLanes + t] = r[t];
   };
 #ifdef COMBCALC_EXACT_THREADS
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // Below this a thread costs more than its share of the residues.
+  constexpr std::int64_t kThreadsFromN = 6000;
+  if (threads == 0) {
+    threads = n < kThreadsFromN ? 1 : std::max(1u, std::thread::hardware_concurrency());
+  }
   threads = std::min<unsigned>(threads, static_cast<unsigned>(groups));
   if (threads > 1) {
     std::vector<std::thread> workers;

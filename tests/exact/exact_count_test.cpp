@@ -20,6 +20,12 @@ namespace {
 
 using Kind = ExactCount::Kind;
 
+#ifdef COMBCALC_SLOW_TESTS
+constexpr bool kSlowTests = true;
+#else
+constexpr bool kSlowTests = false;
+#endif
+
 std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
   const ExactCount count = ExactCountOf(routine, n, k);
   EXPECT_EQ(count.kind, Kind::kValue) << routine << "(" << n << ", " << k << ")";
@@ -144,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Derangements", 5, -3, "44"}, CountCase{"Rencontres", 0, 0, "1"},
                     CountCase{"Rencontres", 4, 0, "9"}, CountCase{"Rencontres", 4, 3, "0"},
                     CountCase{"Rencontres", 4, 4, "1"}, CountCase{"Rencontres", 4, 5, "0"},
-                    CountCase{"Rencontres", 5, 2, "20"}));
+                    CountCase{"Rencontres", 5, 2, "20"},
+                    CountCase{"Rencontres", 2147483647, 2147483647, "1"},
+                    CountCase{"Rencontres", 2147483647, 2147483646, "0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SetPartitions, CountTableTest,
@@ -155,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Stirling2", 5, 0, "0"}, CountCase{"Stirling2", 16, 16, "1"},
                     CountCase{"Stirling2", 17, 14, "249900"}, CountCase{"Stirling2", 3, 7, "0"},
                     CountCase{"Stirling2", 2147483647, 1, "1"},
+                    CountCase{"Stirling2", 2147483647, 2147483647, "1"},
                     CountCase{"DistinctIntoIdentical", 0, 0, "1"},
                     CountCase{"DistinctIntoIdentical", 0, 3, "1"},
                     CountCase{"DistinctIntoIdentical", 3, 0, "0"},
@@ -287,6 +296,40 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
   }
 }
 
+// Every (n, k) of a square, parts by parts: row[m] counts the partitions
+// of m into parts of size at most j, which are those into at most j parts.
+TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  constexpr int kN = 700;
+  std::vector<mpz_class> row(kN + 1, 0);
+  row[0] = 1;
+  for (int j = 0; j <= kN + 1; ++j) {
+    if (j >= 1 && j <= kN) {
+      for (int m = j; m <= kN; ++m) row[m] += row[m - j];
+    }
+    for (int m = 0; m <= kN; ++m) {
+      ASSERT_EQ(ExactNumber("PartitionsAtMost", m, j), row[m]) << m << ", " << j;
+      const mpz_class exactly = j > m ? mpz_class(0) : row[m - j];
+      ASSERT_EQ(ExactNumber("PartitionsExactly", m, j), exactly) << m << ", " << j;
+    }
+  }
+}
+
+TEST(SlowExactSweep, SetPartitionsMatchTheTriangleOnTheWholeSquare) {
+  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  constexpr int kN = 260;
+  const auto s = StirlingTriangle(kN);
+  for (int n = 0; n <= kN; ++n) {
+    mpz_class sum = 0;
+    for (int k = 0; k <= n; ++k) {
+      sum += s[n][k];
+      ASSERT_EQ(ExactNumber("Stirling2", n, k), s[n][k]) << n << ", " << k;
+      ASSERT_EQ(ExactNumber("Surjections", n, k), Factorial(k) * s[n][k]) << n << ", " << k;
+      ASSERT_EQ(ExactNumber("DistinctIntoIdentical", n, k), sum) << n << ", " << k;
+    }
+  }
+}
+
 // --- the limits ---
 
 struct LimitCase {
@@ -332,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"Stirling2", 3527, 1763, 3528, 1764},
                     LimitCase{"DistinctIntoIdentical", 2441, 2441, 2442, 2442},
                     LimitCase{"PartitionsAtMost", 50000, 50000, 50001, 50001},
-                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3}));
+                    LimitCase{"PartitionsAtMost", 50000, 223, 50001, 223},
+                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3},
+                    LimitCase{"PartitionsExactly", 50200, 200, 50201, 200}));
 
 // Every count the limits promise: 10,000 digits of the powers and the
 // binomial forms, the whole square up to 2,000 for the set partitions,
@@ -379,8 +424,14 @@ TEST(LimitTest, ApproximateDigitsFarBeyond) {
 TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 10, 5));
   EXPECT_FALSE(ExactCountIsSlow("Combinations", 2147483647, 1073741824));
+  EXPECT_FALSE(ExactCountIsSlow("Derangements", 10000, 0));
+  EXPECT_TRUE(ExactCountIsSlow("DistinctIntoIdentical", 2441, 2441));
+  EXPECT_FALSE(ExactCountIsSlow("DistinctIntoIdentical", 2442, 2442));
+  EXPECT_FALSE(ExactCountIsSlow("Stirling2", 100, 50));
   EXPECT_TRUE(ExactCountIsSlow("PartitionsAtMost", 29000, 29000));
   EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 29000, 2));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 50001, 50001));
+  EXPECT_FALSE(ExactCountIsSlow("PartitionsExactly", 1000, 500));
 }
 
 // --- arguments without a count ---

@@ -24,10 +24,16 @@ if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version
 fi
 
 if ! apt-get source --print-uris "gmp=$version" >/dev/null 2>&1; then
-  # The same archives and suites as the machine's binary packages.
-  sources=/etc/apt/sources.list.d/combcalc-deb-src.sources
-  sed -n '/^Types:.*deb/,$p' /etc/apt/sources.list.d/debian.sources |
-    sed 's/^Types:.*/Types: deb-src/' | "${as_root[@]}" tee "$sources" >/dev/null
+  # The same archives and suites as the machine's binary packages, from
+  # its deb822 file or else from its one-line list.
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sources=/etc/apt/sources.list.d/combcalc-deb-src.sources
+    sed -n '/^Types:.*deb/,$p' /etc/apt/sources.list.d/debian.sources |
+      sed 's/^Types:.*/Types: deb-src/' | "${as_root[@]}" tee "$sources" >/dev/null
+  else
+    sources=/etc/apt/sources.list.d/combcalc-deb-src.list
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | "${as_root[@]}" tee "$sources" >/dev/null
+  fi
   "${as_root[@]}" apt-get update -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
     -o APT::Get::List-Cleanup=0 >/dev/null
 fi

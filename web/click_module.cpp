@@ -41,7 +41,12 @@ std::string Translated(std::string_view /*context*/, std::string_view source) {
   return found != Translations().end() ? found->second : std::string(source);
 }
 
-// The last click's answer, which the pending description is made from.
+// The last click's routine and answer, which the pending texts are made of.
+const combcalc::CountingRoutine*& LastRoutine() {
+  static const combcalc::CountingRoutine* routine = nullptr;
+  return routine;
+}
+
 combcalc::ClickAnswer& LastClick() {
   static combcalc::ClickAnswer answer;
   return answer;
@@ -123,7 +128,9 @@ EMSCRIPTEN_KEEPALIVE int CombcalcClick(std::size_t nameLength, std::size_t kLeng
                                        std::size_t nLength) {
   return Answering([=] {
     const ClickInput input = ReadClickInput(nameLength, kLength, nLength);
+    LastRoutine() = input.routine;
     if (input.routine == nullptr) {
+      LastClick() = {};
       Answer() = "no routine '" + std::string(input.name) + "'";
       return kNoSuchRoutine;
     }
@@ -133,12 +140,21 @@ EMSCRIPTEN_KEEPALIVE int CombcalcClick(std::size_t nameLength, std::size_t kLeng
   });
 }
 
-// The result box's description while the exact count of the last click is
-// still on its way; empty after an error.
+// What the page shows of the last click's exact count while it is on its
+// way: the result box's description after a result; after an error the
+// error box's pending second line where the box will take one; else empty.
 EMSCRIPTEN_KEEPALIVE int CombcalcPendingDescription() {
   return Answering([] {
-    Answer() = LastClick().ok ? combcalc::PendingResultDescription(LastClick(), Translated)
-                              : std::string();
+    const combcalc::ClickAnswer& click = LastClick();
+    if (click.ok) {
+      Answer() = combcalc::PendingResultDescription(click, Translated);
+    } else if (LastRoutine() != nullptr && click.ErrorBoxTakesExactLine() &&
+               combcalc::ExactCountWithinLimit(LastRoutine()->name, click.arguments->n,
+                                               click.arguments->k)) {
+      Answer() = combcalc::PendingExactValueLine(Translated);
+    } else {
+      Answer().clear();
+    }
     return kResult;
   });
 }

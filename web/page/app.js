@@ -266,12 +266,13 @@
     errorBoxOk.focus();
   }
 
-  // The exact count under the message, once it is in ("" for none).
+  // The line under the message about the exact count: pending, then the
+  // count ("" for none).
   function showErrorBoxExactLine(clickId, line) {
-    if (!errorBox.open || errorBoxClick !== clickId || line === "") return;
+    if (!errorBox.open || errorBoxClick !== clickId) return;
     errorBoxExact.textContent = line;
     errorBoxExact.lang = currentAccessibleLanguage();
-    errorBoxExact.hidden = false;
+    errorBoxExact.hidden = line === "";
   }
 
   errorBoxOk.addEventListener("click", () => errorBox.close());
@@ -368,6 +369,7 @@
       if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
     } else {
       showErrorBox(text, click.id);
+      if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
     if (pendingDescription !== undefined) requestExact({...click, ok});
     document.dispatchEvent(

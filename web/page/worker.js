@@ -10,8 +10,9 @@
 // [source, translation, ...] of the page's accessible language),
 // {type: "click", id, routine, kText, nText}, {type: "exact", id, routine,
 // kText, nText}. Worker -> page: {type: "ready", moduleFile}, {type:
-// "answer", id, ok, text, pending} (pending: the result box's description
-// until the exact count is in), {type: "exact", id, text} (the result box's
+// "answer", id, ok, text, pending} (pending: the result box's description,
+// or the error box's second line, until the exact count is in; "" for
+// none), {type: "exact", id, text} (the result box's
 // description, or the error box's second line, "" when it has none),
 // {type: "failed", text} when the module itself broke down.
 // Strict within this script only: the module's code follows in the same text.

@@ -637,6 +637,7 @@ EXACT_TEXTS = {
 # The result box's description while its count is on the way, and with a
 # count that is the shown number itself: {result}, {count}.
 PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / Точное значение: вычисляется…"}
+PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
 POPOVER_SCRIPT = """
@@ -735,12 +736,19 @@ class ExactCountTest(Page):
         for key, (message, line) in ((k, v) for k, v in EXACT_TEXTS[self.spoken].items() if isinstance(v, tuple)):
             with self.subTest(key[0]):
                 block = self.enter(*key)
+                self.js("document.addEventListener('combcalc:answered', () => {"
+                        " const line = document.getElementById('ErrorBoxExact');"
+                        " window.atAnswer = [line.hidden, line.textContent]; }, {once: true});")
                 self.assertFalse(self.press(block["button"])["ok"])
                 try:
                     self.assertEqual(self.error_box()["text"], message)
+                    # The message at once, and the line pending where the count will come.
+                    self.assertEqual(self.js("return window.atAnswer"),
+                                     [False, PENDING_LINE[self.spoken]] if line else [True, ""])
                     if line:
+                        # The pending line, if it shows, gives way to the count.
                         deadline = time.monotonic() + 20
-                        while self.js(exact)[0] and time.monotonic() < deadline:
+                        while self.js(exact)[1] != line and time.monotonic() < deadline:
                             time.sleep(0.01)
                         self.assertEqual(self.js(exact), [False, line, 0])
                         self.assertIn("ErrorBoxExact", self.js(
@@ -810,11 +818,11 @@ class FileTest(Page):
         self.type_into(block["nBox"], "16")
         self.assertFalse(self.press(block["button"])["ok"])
         self.assertEqual(self.error_box()["text"], "Integer overflow.")
+        line = EXACT_TEXTS[self.spoken][("Stirling2", "16", "16")][1]
         deadline = time.monotonic() + 20
-        while self.js("return document.getElementById('ErrorBoxExact').hidden") and time.monotonic() < deadline:
+        while self.js("return document.getElementById('ErrorBoxExact').textContent") != line:
+            self.assertLess(time.monotonic(), deadline, "no exact count under the message")
             time.sleep(0.01)
-        self.assertEqual(self.js("return document.getElementById('ErrorBoxExact').textContent"),
-                         EXACT_TEXTS[self.spoken][("Stirling2", "16", "16")][1])
         self.keys(Keys.ENTER)
         self.assertTrue(self.js("return document.getElementById('ServeNotice').hidden"))
         severe = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]

@@ -70,7 +70,7 @@ echo "--- 80-web summary"
 grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
 grep -E '^(Ran|OK|FAILED)' "$scratch/browser.log" | tr '\n' ' '
 echo
-grep -E '^(page ready|typical click|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
-echo "slowest click of a block: $(awk '/^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
+grep -E '^(page ready|typical click|slowest exact count|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
+echo "slowest click of a block: $(awk '/^slowest known click/ { clicks = 1; next } /^[^ ]/ { clicks = 0 } clicks && /^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
 cat "$scratch/laps"
 echo "80-web: the web edition builds, computes the same texts and passes its browser tests"

@@ -188,6 +188,8 @@ def main():
         k = "" if worst["k"] is None else f", k = {worst['k']}"
         where = "popover" if worst["ok"] else "error box"
         print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {where})")
+    slowest_count = max(figures["slowest_exact_count"].values(), key=lambda worst: worst["ms"])
+    print(f"slowest exact count: {slowest_count['routine']} {slowest_count['ms']:.0f} ms")
     print(f"build folder: {total} bytes ({total / 1048576:.2f} MiB) in {len(files)} files: "
           + ", ".join(f"{name} {size}" for name, size in files.items()))
     if options.json:

@@ -302,8 +302,9 @@
     const place = box.getBoundingClientRect();
     const width = popover.offsetWidth;
     popover.style.left = `${Math.max(4, Math.min(place.left, innerWidth - width - 4))}px`;
-    const below = place.bottom + 2;
-    popover.style.top = `${below + popover.offsetHeight <= innerHeight ? below : Math.max(0, place.top - 2 - popover.offsetHeight)}px`;
+    // Right against the box, so that the pointer can move onto it.
+    const below = place.bottom;
+    popover.style.top = `${below + popover.offsetHeight <= innerHeight ? below : Math.max(0, place.top - popover.offsetHeight)}px`;
   }
 
   function hidePopover() {

@@ -680,7 +680,7 @@ class ExactCountTest(Page):
         place = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                         "return [r.left, r.top, r.bottom];", box)
         # Next to its box, and on the screen.
-        self.assertTrue(abs(popover["top"] - place[2] - 2) <= 1 or abs(popover["bottom"] - place[1] + 2) <= 1)
+        self.assertTrue(abs(popover["top"] - place[2]) <= 1 or abs(popover["bottom"] - place[1]) <= 1)
         self.assertGreaterEqual(popover["left"], 0)
         self.assertLessEqual(popover["right"], popover["innerWidth"])
 
@@ -708,6 +708,9 @@ class ExactCountTest(Page):
         # The pointer over the box shows it, and it goes when the pointer leaves.
         ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, box)).perform()
         self.check_popover_at(box, texts[key])
+        # It stays while the pointer moves onto it, and goes when it leaves.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "ResultPopover")).perform()
+        self.assertTrue(self.popover()["shown"])
         ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Panel2")).perform()
         self.assertFalse(self.popover()["shown"])
         # A tap on a touch screen.

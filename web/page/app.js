@@ -373,6 +373,7 @@
       if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
     if (pendingDescription !== undefined) requestExact({...click, ok});
+    else nextExact();
     document.dispatchEvent(
       new CustomEvent("combcalc:answered", {detail: {ok, milliseconds: performance.now() - click.started}}),
     );
@@ -515,8 +516,10 @@
     },
   );
 
+  // A count starts only while no click runs, so that a click has a core
+  // to itself wherever the machine has two.
   function nextExact() {
-    if (exactRunning || exactJobs.length === 0) return;
+    if (exactRunning || exactJobs.length === 0 || pending) return;
     exactRunning = exactJobs.shift();
     const {id, block, kText, nText} = exactRunning;
     counts.post({type: "exact", id, routine: block.routine, kText, nText});

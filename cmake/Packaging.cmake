@@ -82,6 +82,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # font installed every caption would be drawn as nothing.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# Qt's own texts (the boxes' context menu) in the window's language; without
+# them they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # Native Wayland windows need Qt's Wayland plugin; without it Qt runs the
 # program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")

@@ -29,7 +29,7 @@ constexpr int kLgFraction = 16;
 // squared bit by bit, each square truncated, so the result never exceeds
 // the true value and falls short of it by less than 4 units.
 std::uint64_t LgDown(std::uint64_t x) {
-  const int exponent = std::bit_width(x) - 1;
+  const int exponent = static_cast<int>(std::bit_width(x)) - 1;
   std::uint64_t mantissa = exponent >= 31 ? x >> (exponent - 31) : x << (31 - exponent);
   std::uint64_t lg = static_cast<std::uint64_t>(exponent) << kLgFraction;
   for (int bit = kLgFraction - 1; bit >= 0; --bit) {
@@ -467,30 +467,30 @@ std::uint64_t WorkOf(const Routine& routine, std::int64_t n, std::int64_t k) {
 
 }  // namespace
 
-ExactCount ExactCountOf(std::string_view name, std::int64_t n, std::int64_t k) {
-  const Routine& routine = FindRoutine(name);
-  if (Negative(routine, n, k)) return {ExactCount::Kind::kNegativeArgument, {}, std::nullopt};
-  if (!routine.takesK) k = 0;
+ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k) {
+  const Routine& entry = FindRoutine(routine);
+  if (Negative(entry, n, k)) return {ExactCount::Kind::kNegativeArgument, {}, std::nullopt};
+  if (!entry.takesK) k = 0;
   const auto un = static_cast<Count>(n);
   const auto uk = static_cast<Count>(k);
-  if (routine.work(un, uk) > routine.maxWork) {
-    return {ExactCount::Kind::kNotComputed, {}, routine.digits(un, uk)};
+  if (entry.work(un, uk) > entry.maxWork) {
+    return {ExactCount::Kind::kNotComputed, {}, entry.digits(un, uk)};
   }
   Big count;
-  routine.count(count.get(), un, uk);
+  entry.count(count.get(), un, uk);
   return {ExactCount::Kind::kValue, exact_detail::DecimalDigits(count.get()), std::nullopt};
 }
 
-bool ExactCountWithinLimit(std::string_view name, std::int64_t n, std::int64_t k) {
-  const Routine& routine = FindRoutine(name);
-  return Negative(routine, n, k) || WorkOf(routine, n, k) <= routine.maxWork;
+bool ExactCountWithinLimit(std::string_view routine, std::int64_t n, std::int64_t k) {
+  const Routine& entry = FindRoutine(routine);
+  return Negative(entry, n, k) || WorkOf(entry, n, k) <= entry.maxWork;
 }
 
-bool ExactCountIsSlow(std::string_view name, std::int64_t n, std::int64_t k) {
-  const Routine& routine = FindRoutine(name);
-  if (Negative(routine, n, k)) return false;
-  const std::uint64_t work = WorkOf(routine, n, k);
-  return work > routine.slowWork && work <= routine.maxWork;
+bool ExactCountIsSlow(std::string_view routine, std::int64_t n, std::int64_t k) {
+  const Routine& entry = FindRoutine(routine);
+  if (Negative(entry, n, k)) return false;
+  const std::uint64_t work = WorkOf(entry, n, k);
+  return work > entry.slowWork && work <= entry.maxWork;
 }
 
 }  // namespace combcalc

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -40,7 +41,9 @@ constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
 // one vector of the compiler's (GCC and Clang); where the machine has no
 // such vectors, it splits them.
 constexpr std::size_t kLanes = 2;
-typedef std::uint64_t Lanes __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
+using Lanes = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
+constexpr Lanes kOnes = {1, 1};
+static_assert(kLanes == 2, "kOnes has one 1 for each lane");
 // Above this the residues of one sign could overflow before they are reduced.
 constexpr std::int64_t kLargestN = 300000;
 
@@ -99,7 +102,7 @@ std::uint64_t PentagonalAdditions(std::int64_t n, std::int64_t k) {
 Lanes CountByTable(std::int64_t n, std::int64_t k, Lanes q) {
   const auto size = static_cast<std::size_t>(n) + 1;
   std::vector<Lanes> a(size, Lanes{});
-  a[0] = Lanes{} + 1;
+  a[0] = kOnes;
   for (std::size_t part = 1; part <= static_cast<std::size_t>(k) && part < size; ++part) {
     for (std::size_t m = part; m < size; ++m) a[m] = AddMod(a[m], a[m - part], q);
   }
@@ -125,7 +128,7 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
 
   std::vector<Lanes> p(size, Lanes{});
-  p[0] = Lanes{} + 1;
+  p[0] = kOnes;
   std::size_t plusCount = 0;
   std::size_t minusCount = 0;
   for (std::size_t m = 1; m < size; ++m) {
@@ -133,8 +136,10 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
     while (minusCount < minusOffsets.size() && minusOffsets[minusCount] <= m) ++minusCount;
     Lanes plus{};
     Lanes minus{};
-    for (std::size_t i = 0; i < plusCount; ++i) plus += p[m - plusOffsets[i]];
-    for (std::size_t i = 0; i < minusCount; ++i) minus += p[m - minusOffsets[i]];
+    for (const std::size_t offset : std::span(plusOffsets).first(plusCount)) plus += p[m - offset];
+    for (const std::size_t offset : std::span(minusOffsets).first(minusCount)) {
+      minus += p[m - offset];
+    }
     const Lanes sum = plus + (bias - minus);
     for (std::size_t t = 0; t < kLanes; ++t) p[m][t] = sum[t] % q[t];
   }
@@ -145,7 +150,7 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   while (e(top + 1) <= n) ++top;
   std::vector<Lanes> v(size, Lanes{});
   const auto setSign = [&](std::int64_t j) {
-    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? Lanes{} + 1 : q - 1;
+    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? kOnes : q - 1;
   };
   setSign(top);
   for (std::int64_t j = top - 1; j >= 0; --j) {
@@ -160,7 +165,7 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
       sum[t] += static_cast<Wide>(v[m][t]) * p[size - 1 - m][t];
     }
   }
-  Lanes count;
+  Lanes count{};
   for (std::size_t t = 0; t < kLanes; ++t) count[t] = static_cast<std::uint64_t>(sum[t] % q[t]);
   return count;
 }
@@ -179,7 +184,7 @@ void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned
   if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
   std::vector<std::uint64_t> residues(primes);
   const auto group = [&](std::size_t g) {
-    Lanes q;
+    Lanes q{};
     for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
     const Lanes r = CountModulo(n, k, q);
     for (std::size_t t = 0; t < kLanes; ++t) residues[g * kLanes + t] = r[t];

@@ -8,8 +8,10 @@
 # calculator), "test" (tools/debian-packages-test.txt: what the tests need
 # on top), "arm64" (tools/debian-packages-arm64.txt: the arm64 cross build
 # and its emulator), "web" (tools/debian-packages-web.txt: the web edition's
-# build) or "browser" (tools/debian-packages-browser.txt: its browser
-# tests); without one, run and test. A package named with an
+# build), "browser" (tools/debian-packages-browser.txt: its browser tests),
+# "npm" (tools/debian-packages-npm.txt: npm, where Node comes without it)
+# or "screenreader" (tools/debian-packages-screenreader.txt: Orca for
+# tools/screen-reader-check.sh); without one, run and test. A package named with an
 # architecture (qt6-base-dev:arm64) adds that architecture to dpkg first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,7 +20,7 @@ lists=("$@")
 wanted=()
 for list in "${lists[@]}"; do
   file="$here/debian-packages-$list.txt"
-  [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test, arm64, web, browser)" >&2; exit 2; }
+  [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] || { echo "install-deps: no package list '$list' (run, test, arm64, web, browser, npm, screenreader)" >&2; exit 2; }
   mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
 done
 native="$(dpkg --print-architecture)"

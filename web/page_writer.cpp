@@ -2,20 +2,26 @@
 // definition tables, for Node at build time.
 //
 //   node combcalc-web-page.js TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS
+//        MANIFEST_TEMPLATE MANIFEST
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
-// @WINDOW_CAPTION@. DEFINITION_JS sets self.COMBCALC_WINDOW to the window as
-// the page builds it: every control in stacking order (the labels in their
-// creation order, then the boxes, buttons and panels in keyboard order) with
-// its kind, place, size, text, font, and its accessible name and
-// description in every language the window speaks; the blocks with their
-// routines; the keyboard order; the page's own texts in every language;
-// and every translation, for the module's texts about the exact count. The
-// page itself holds no layout.
+// @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
+// the media query of the narrow layout in place of @NARROW_MEDIA@; MANIFEST
+// is MANIFEST_TEMPLATE with the caption as a JSON string in place of
+// @WINDOW_CAPTION_JSON@. DEFINITION_JS sets self.COMBCALC_WINDOW to the
+// window as the page builds it: every control in stacking order (the labels
+// in their creation order, then the boxes, buttons and panels in keyboard
+// order) with its kind, place, size, text, font, its place in the narrow
+// layout, and its accessible name and description in every language the
+// window speaks; the blocks with their routines; the keyboard order; the
+// rule that chooses the accessible language; the page's own texts in every
+// language; and every translation, for the module's texts about the exact
+// count. The page itself holds no layout.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
 // TRANSLATION a line.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,8 +29,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "window/accessible_language_rule.h"
 #include "window/main_window_definition.h"
 
 namespace combcalc {
@@ -245,6 +253,170 @@ constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
     "Этот браузер не выполняет вычисления страницы, открытой из файла. "
     "Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web");
 
+// --- the narrow layout ---------------------------------------------------------
+// Below the window's width the page is one column: the blocks one under
+// another in block order, each in its window arrangement (notation, the k
+// and n boxes to its right, the OK button and the result box below), with
+// rows tall enough to touch and boxes that reach to the right edge. A
+// header panel of the objects-into-boxes table stands before the first
+// block in block order that it heads; the corner, which heads the whole
+// table, before the table's first block.
+
+struct NarrowMetrics {
+  static constexpr int kMargin = 8;
+  static constexpr int kRow = 44;  // the smallest touch target
+  static constexpr int kRowGap = 4;
+  static constexpr int kResultGap = 12;
+  static constexpr int kBlockGap = 24;
+  static constexpr int kPanelGap = 8;
+  // Buttons and panels; the boxes keep WindowMetrics::kBoxFontPixels.
+  static constexpr int kFontPixels = 16;
+};
+static_assert(WindowMetrics::kBoxFontPixels >= 16, "mobile browsers zoom into smaller boxes");
+static_assert(WindowMetrics::kButton.width >= NarrowMetrics::kRow);
+
+// Left and top in the column; a control without a width reaches to the
+// right edge less `right`; a label's `middle` is its vertical centre, as
+// its height is its font's.
+struct NarrowPlace {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int right = 0;
+  int height = 0;
+  bool middle = false;
+  int fontPixels = 0;
+};
+
+struct NarrowLayout {
+  std::map<std::string, NarrowPlace, std::less<>> places;
+  int height = 0;
+};
+
+// Whether a header panel heads a block: a column head (wider than high)
+// the blocks below it whose OK button starts within its width, a row head
+// those to its right whose button starts within its height.
+bool Heads(const PanelDefinition& panel, const BlockDefinition& block) {
+  const Place at = block.buttonAt;
+  if (panel.size.width > panel.size.height) {
+    return at.top >= panel.at.top + panel.size.height && at.left >= panel.at.left &&
+           at.left < panel.at.left + panel.size.width;
+  }
+  return at.left >= panel.at.left + panel.size.width && at.top >= panel.at.top &&
+         at.top < panel.at.top + panel.size.height;
+}
+
+// The table holds the blocks that both a column and a row head.
+bool InTable(const BlockDefinition& block) {
+  bool column = false;
+  bool row = false;
+  for (const PanelDefinition& p : PanelDefinitions()) {
+    if (!Heads(p, block)) continue;
+    (p.size.width > p.size.height ? column : row) = true;
+  }
+  return column && row;
+}
+
+// The index of the first block in the table that a panel heads, or -1.
+int FirstHeadedBlock(const PanelDefinition& panel) {
+  const auto blocks = BlockDefinitions();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (InTable(blocks[i]) && Heads(panel, blocks[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+NarrowLayout MakeNarrowLayout() {
+  using M = NarrowMetrics;
+  const auto blocks = BlockDefinitions();
+  const auto panels = PanelDefinitions();
+  // The panels before each block, in the window's reading order.
+  std::vector<std::pair<int, const PanelDefinition*>> headed;
+  int tableStart = static_cast<int>(blocks.size());
+  for (const PanelDefinition& p : panels) {
+    const int first = FirstHeadedBlock(p);
+    if (first >= 0) tableStart = std::min(tableStart, first);
+    headed.emplace_back(first, &p);
+  }
+  for (auto& [first, panel] : headed) {
+    if (first < 0) first = tableStart;
+  }
+  std::stable_sort(headed.begin(), headed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second->at.top != b.second->at.top) return a.second->at.top < b.second->at.top;
+    return a.second->at.left < b.second->at.left;
+  });
+
+  NarrowLayout layout;
+  int y = M::kMargin;
+  std::size_t nextPanel = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const BlockDefinition& b = blocks[i];
+    if (i > 0) y += M::kBlockGap;
+    for (; nextPanel < headed.size() && headed[nextPanel].first == static_cast<int>(i);
+         ++nextPanel) {
+      layout.places[std::string(headed[nextPanel].second->name)] =
+          NarrowPlace{M::kMargin, y, 0, M::kMargin, M::kRow, false, M::kFontPixels};
+      y += M::kRow + M::kPanelGap;
+    }
+    // Across, the block keeps the window's offsets from its OK button.
+    const auto across = [&](Place at) { return M::kMargin + at.left - b.buttonAt.left; };
+    const bool hasK = !b.kBox.empty();
+    const int kTop = y;
+    const int nTop = hasK ? y + M::kRow + M::kRowGap : y;
+    const int resultTop = nTop + M::kRow + M::kResultGap;
+    const auto box = [&](std::string_view name, Place at, int top) {
+      layout.places[std::string(name)] = NarrowPlace{
+          across(at), top, 0, M::kMargin, M::kRow, false, WindowMetrics::kBoxFontPixels};
+    };
+    if (hasK) box(b.kBox, b.kBoxAt, kTop);
+    box(b.nBox, b.nBoxAt, nTop);
+    box(b.resultBox, b.resultBoxAt, resultTop);
+    layout.places[std::string(b.button)] =
+        NarrowPlace{across(b.buttonAt), resultTop, WindowMetrics::kButton.width, 0, M::kRow, false,
+                    M::kFontPixels};
+    const auto label = [&](const LabelDefinition& l, int middle, int fontPixels) {
+      if (!l.name.empty()) {
+        layout.places[std::string(l.name)] =
+            NarrowPlace{across(l.at), middle, 0, 0, 0, true, fontPixels};
+      }
+    };
+    const int letterMiddle = (kTop + nTop + M::kRow) / 2;
+    label(b.letter, letterMiddle, WindowMetrics::kLetterFontPixels);
+    label(b.upperIndex, kTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
+    label(b.index, nTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
+    // The bar keeps its height over the letter, which it partly covers.
+    label(b.bar, letterMiddle + b.bar.at.top - b.letter.at.top, WindowMetrics::kLetterFontPixels);
+    y = resultTop + M::kRow;
+  }
+  layout.height = y + M::kMargin;
+  return layout;
+}
+
+std::string NarrowJson(const NarrowPlace& p) {
+  Object o;
+  o.Add("left", p.left).Add(p.middle ? "middle" : "top", p.top);
+  if (p.width > 0) o.Add("width", p.width);
+  if (!p.middle && p.width == 0) o.Add("right", p.right);
+  if (p.height > 0) o.Add("height", p.height);
+  o.Add("fontPixels", p.fontPixels);
+  return o.Json();
+}
+
+std::string RuleJson() {
+  const AccessibleLanguageRule& rule = TheAccessibleLanguageRule();
+  std::vector<std::string> none;
+  for (const std::string_view name : rule.noLanguage) none.push_back(Quoted(name));
+  std::string noLanguage = "[";
+  for (std::size_t i = 0; i < none.size(); ++i) noLanguage += (i > 0 ? ", " : "") + none[i];
+  Object o;
+  o.Add("source", rule.source)
+      .Add("foreign", rule.foreign)
+      .Raw("noLanguage", noLanguage + "]")
+      .Add("subtagEnds", rule.subtagEnds);
+  return o.Json();
+}
+
 // --- the window ----------------------------------------------------------------
 
 struct Control {
@@ -279,7 +451,18 @@ Object BoxJson(std::string_view name, Place at, std::string_view text, bool read
 }
 
 std::string DefinitionScript(const Translations& translations) {
+  if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
+    throw std::runtime_error("the translations are not made from the window's own language");
+  }
   const AccessibleTextTemplates& templates = combcalc::AccessibleTexts();
+  const NarrowLayout narrow = MakeNarrowLayout();
+  const auto withNarrow = [&](Object& json, std::string_view name) {
+    const auto found = narrow.places.find(name);
+    if (found == narrow.places.end()) {
+      throw std::runtime_error("the narrow layout leaves out " + std::string(name));
+    }
+    json.Raw("narrow", NarrowJson(found->second));
+  };
   const AccessibleTexts accessible(translations);
   std::vector<std::string> labels;
   std::vector<Control> controls;
@@ -292,6 +475,7 @@ std::string DefinitionScript(const Translations& translations) {
                               std::string_view nameTemplate, std::string_view caption) {
       if (label.name.empty()) return;
       Object json = LabelJson(label, sort, fontPixels);
+      withNarrow(json, label.name);
       accessible.AddTo(json, [&](const auto& tr) {
         return AccessibleText{Arg(tr(nameTemplate), {std::string(caption), tr(b.quantity)}),
                               Arg(tr(templates.labelDescription), {tr(b.meaning)})};
@@ -310,6 +494,7 @@ std::string DefinitionScript(const Translations& translations) {
                             std::string_view nameTemplate, std::string_view descriptionTemplate) {
       if (name.empty()) return;
       Object json = BoxJson(name, at, text, readOnly);
+      withNarrow(json, name);
       accessible.AddTo(json, [&](const auto& tr) {
         return AccessibleText{Arg(tr(nameTemplate), {tr(b.quantity)}),
                               Arg(tr(descriptionTemplate), {tr(b.meaning)})};
@@ -332,6 +517,7 @@ std::string DefinitionScript(const Translations& translations) {
         .Add("width", WindowMetrics::kButton.width)
         .Add("height", WindowMetrics::kButton.height)
         .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+    withNarrow(button, b.button);
     accessible.AddTo(button, [&](const auto& tr) {
       return AccessibleText{
           Arg(tr(templates.buttonName), {std::string(kButtonCaption), tr(b.quantity)}),
@@ -359,6 +545,7 @@ std::string DefinitionScript(const Translations& translations) {
         .Add("width", p.size.width)
         .Add("height", p.size.height)
         .Add("fontPixels", WindowMetrics::kBaseFontPixels);
+    withNarrow(panel, p.name);
     // The corner's name says "n\k" in words and has no %1.
     accessible.AddTo(panel, [&](const auto& tr) {
       return AccessibleText{Arg(tr(p.accessibleName), {std::string(p.caption)}),
@@ -413,8 +600,10 @@ std::string DefinitionScript(const Translations& translations) {
       .Add("width", WindowMetrics::kClient.width)
       .Add("height", WindowMetrics::kClient.height)
       .Add("baseFontPixels", WindowMetrics::kBaseFontPixels)
+      .Add("narrowHeight", narrow.height)
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
       .Raw("accessibleLanguages", Array(languages, "    "))
+      .Raw("accessibleLanguageRule", RuleJson())
       .Raw("controls", Array(stacked, "    "))
       .Raw("blocks", Array(blocks, "    "))
       .Raw("keyboardOrder", Array(order, "    "))
@@ -426,26 +615,47 @@ std::string DefinitionScript(const Translations& translations) {
          window.Json() + ";\n";
 }
 
+// Every mark in the template must be there.
+std::string Substituted(std::string text, std::string_view mark, std::string_view value) {
+  std::size_t at = text.find(mark);
+  if (at == std::string::npos) {
+    throw std::runtime_error("the template has no " + std::string(mark));
+  }
+  for (; at != std::string::npos; at = text.find(mark, at + value.size())) {
+    text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
 std::string PageFromTemplate(std::string page) {
-  constexpr std::string_view kCaptionMark = "@WINDOW_CAPTION@";
-  const std::size_t at = page.find(kCaptionMark);
-  if (at == std::string::npos) throw std::runtime_error("the template has no @WINDOW_CAPTION@");
-  page.replace(at, kCaptionMark.size(), HtmlEscaped(kWindowCaption));
-  return page;
+  page = Substituted(std::move(page), "@WINDOW_CAPTION@", HtmlEscaped(kWindowCaption));
+  page = Substituted(std::move(page), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
+  // The window from its own width on; a fraction below it, for browsers
+  // whose viewport width is not a whole number.
+  return Substituted(std::move(page), "@NARROW_MEDIA@",
+                     "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) + ".98px)");
+}
+
+std::string ManifestFromTemplate(std::string manifest) {
+  manifest =
+      Substituted(std::move(manifest), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
+  return Substituted(std::move(manifest), "@WINDOW_CAPTION_JSON@", Quoted(kWindowCaption));
 }
 
 }  // namespace
 }  // namespace combcalc
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS\n";
+  if (argc != 7) {
+    std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS "
+                 "MANIFEST_TEMPLATE MANIFEST\n";
     return 2;
   }
   try {
     const combcalc::Translations translations = combcalc::ReadTranslations(argv[2]);
     combcalc::WriteFile(argv[3], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
     combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations));
+    combcalc::WriteFile(argv[6], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[5])));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "combcalc-web-page: " << error.what() << "\n";

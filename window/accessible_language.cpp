@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
+#include <string>
+#include <vector>
+
+#include "window/accessible_language_rule.h"
 
 namespace combcalc {
 
@@ -11,10 +16,43 @@ namespace {
 constexpr char kTranslationDirectory[] = ":/i18n";
 constexpr char kTranslationPrefix[] = "combcalc_";
 constexpr char kTranslatorName[] = "AccessibleTextTranslator";
+// Qt's own texts: qtbase_<language>.qm in Qt's translation directory
+// (Debian: qt6-translations-l10n).
+constexpr char kQtTranslationPrefix[] = "qtbase_";
+constexpr char kQtTranslatorName[] = "QtTextTranslator";
 
-// "en-Latn-US", "en_US" and "EN" all speak "en".
-QString PrimaryLanguage(const QString& uiLanguage) {
-  return uiLanguage.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+std::vector<std::string> Utf8(const QStringList& list) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& item : list) out.push_back(item.toStdString());
+  return out;
+}
+
+QString SourceLanguage() {
+  const std::string_view source = TheAccessibleLanguageRule().source;
+  return QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size()));
+}
+
+// The application's one translator of this name, loaded anew on each
+// choice; it stays installed only while it holds a translation.
+QTranslator* NamedTranslator(const char* name) {
+  QCoreApplication* application = QCoreApplication::instance();
+  auto* translator =
+      application->findChild<QTranslator*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+  if (translator == nullptr) {
+    translator = new QTranslator(application);
+    translator->setObjectName(QString::fromLatin1(name));
+  }
+  return translator;
+}
+
+bool LoadOrRemove(QTranslator* translator, const QString& file, const QString& directory) {
+  if (!translator->load(file, directory)) {
+    QCoreApplication::removeTranslator(translator);
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  return true;
 }
 }  // namespace
 
@@ -30,35 +68,26 @@ QStringList TranslatedAccessibleLanguages() {
 }
 
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated) {
-  QString source = QString::fromLatin1(kAccessibleSourceLanguage);
-  for (const QString& uiLanguage : uiLanguages) {
-    QString language = PrimaryLanguage(uiLanguage);
-    // A Russian user who also reads English hears Russian: the first
-    // language the user names wins, not the first that has a file.
-    if (language == source || translated.contains(language)) return language;
-  }
-  return source;
+  return QString::fromStdString(
+      combcalc::ChooseAccessibleLanguage(Utf8(uiLanguages), Utf8(translated)));
 }
 
 QString InstallAccessibleLanguage(const QStringList& uiLanguages) {
-  QCoreApplication* application = QCoreApplication::instance();
-  // One translator for the application's life, loaded anew on each choice.
-  auto* translator = application->findChild<QTranslator*>(QString::fromLatin1(kTranslatorName),
-                                                          Qt::FindDirectChildrenOnly);
-  if (translator == nullptr) {
-    translator = new QTranslator(application);
-    translator->setObjectName(QString::fromLatin1(kTranslatorName));
-  }
   QString language = ChooseAccessibleLanguage(uiLanguages, TranslatedAccessibleLanguages());
   // The source texts need no translation; a translation that does not load
   // leaves them too.
-  if (language == QLatin1String(kAccessibleSourceLanguage) ||
-      !translator->load(QString::fromLatin1(kTranslationPrefix) + language,
-                        QString::fromLatin1(kTranslationDirectory))) {
-    QCoreApplication::removeTranslator(translator);
-    return QString::fromLatin1(kAccessibleSourceLanguage);
+  QTranslator* accessibleTexts = NamedTranslator(kTranslatorName);
+  if (language == SourceLanguage()) {
+    QCoreApplication::removeTranslator(accessibleTexts);
+  } else if (!LoadOrRemove(accessibleTexts, QString::fromLatin1(kTranslationPrefix) + language,
+                           QString::fromLatin1(kTranslationDirectory))) {
+    language = SourceLanguage();
   }
-  QCoreApplication::installTranslator(translator);
+  // Qt's texts are English in the source, so English finds no file and
+  // leaves them as they are.
+  LoadOrRemove(NamedTranslator(kQtTranslatorName),
+               QString::fromLatin1(kQtTranslationPrefix) + language,
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   return language;
 }
 

@@ -7,6 +7,7 @@
 
 #include "window/error_display.h"
 #include "window/exact_count_view.h"
+#include "window/result_announcement.h"
 #include "window/text/click_answer.h"
 
 namespace combcalc {
@@ -47,6 +48,7 @@ void CalculatorBlock::Click() {
     resultBox_->setText(QString::fromStdString(answer.text));
     resultBox_->setCursorPosition(0);
     exact_->Describe(answer);
+    AnnounceResult(resultBox_);
   });
 }
 

@@ -26,7 +26,6 @@ class CalculatorBlock : public QObject {
                   QPushButton* button, QLineEdit* resultBox);
 
   const CountingRoutine& Routine() const { return routine_; }
-  const ExactCountView& Exact() const { return *exact_; }
 
   // The result box's texts about the exact count, in the current language.
   void RetranslateExactCount();

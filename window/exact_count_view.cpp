@@ -155,8 +155,12 @@ void ExactCountView::ShowContextMenu(const QPoint& at) {
 }
 
 void ExactCountView::CopyCount() const {
-  if (count_ && count_->kind == ExactCount::Kind::kValue) {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(count_->digits));
+  try {
+    if (count_ && count_->kind == ExactCount::Kind::kValue) {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(count_->digits));
+    }
+  } catch (...) {
+    // Nothing copied; the event loop goes on.
   }
 }
 

@@ -52,9 +52,6 @@ class ExactCountView : public QObject {
   // box keeps under the text about its result.
   void Retranslate();
 
-  // Whether a count is still being computed for the shown result.
-  bool Pending() const { return answer_.has_value() && !count_.has_value(); }
-
  private:
   void Show();
   void ShowContextMenu(const QPoint& at);

@@ -14,6 +14,7 @@
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
 #include "window/main_window_definition.h"
+#include "window/window_accessible.h"
 #include "window/window_placement.h"
 
 namespace combcalc {
@@ -80,6 +81,9 @@ bool IsArrowKey(int key) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  // Before anything asks for the window's accessible interface, which Qt
+  // then keeps.
+  InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQString(kWindowCaption));
   // A fixed frame with the system menu, minimise and close, never maximise.

@@ -51,7 +51,7 @@ mpz_class Bell(int n) {
   std::vector<mpz_class> row{1};
   for (int i = 0; i < n; ++i) {
     std::vector<mpz_class> next{row.back()};
-    for (const mpz_class& x : row) next.push_back(next.back() + x);
+    for (const mpz_class& x : row) next.emplace_back(next.back() + x);
     row = next;
   }
   return row.front();

@@ -26,6 +26,7 @@
 #include "tests/oracle/sample.h"
 #include "tests/window/gui_fixture.h"
 #include "window/main_window.h"
+#include "window/main_window_definition.h"
 #include "window/text/block_road.h"
 #include "window/text/number_text.h"
 
@@ -34,34 +35,8 @@ namespace {
 
 using oracle::Sample;
 
-// The window's blocks as the block table names them.
-struct BlockNames {
-  const char* button;
-  const char* kBox;  // nullptr for the derangement block
-  const char* nBox;
-  const char* resultBox;
-  const char* routine;
-};
-
-constexpr BlockNames kBlockTable[] = {
-    {"Button1", "Edit1", "Edit2", "Edit3", "IntPower"},
-    {"Button2", "Edit4", "Edit5", "Edit6", "Arrangements"},
-    {"Button3", "Edit7", "Edit8", "Edit9", "Combinations"},
-    {"Button4", "Edit10", "Edit11", "Edit12", "CombinationsRep"},
-    {"Button5", "Edit13", "Edit14", "Edit15", "Rencontres"},
-    {"Button6", nullptr, "Edit17", "Edit18", "Derangements"},
-    {"Button7", "Edit16", "Edit19", "Edit20", "DistinctIntoDistinct"},
-    {"Button8", "Edit21", "Edit22", "Edit23", "Surjections"},
-    {"Button9", "Edit24", "Edit25", "Edit26", "IdenticalIntoDistinct"},
-    {"Button10", "Edit27", "Edit28", "Edit29", "IdenticalOntoDistinct"},
-    {"Button11", "Edit30", "Edit31", "Edit32", "DistinctIntoIdentical"},
-    {"Button12", "Edit33", "Edit34", "Edit35", "Stirling2"},
-    {"Button13", "Edit36", "Edit37", "Edit38", "PartitionsAtMost"},
-    {"Button14", "Edit39", "Edit40", "Edit41", "PartitionsExactly"},
-};
-
 struct Block {
-  const BlockNames* names;
+  const BlockDefinition* definition;
   const CountingRoutine* routine;
   QLineEdit* kBox;
   QLineEdit* nBox;
@@ -176,20 +151,24 @@ class WindowAbuseTest : public ::testing::Test {
     form_ = std::make_unique<TForm1>();
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    for (const BlockNames& names : kBlockTable) {
-      auto* button = form_->findChild<QPushButton*>(QString::fromLatin1(names.button));
-      auto* nBox = form_->findChild<QLineEdit*>(QString::fromLatin1(names.nBox));
-      auto* resultBox = form_->findChild<QLineEdit*>(QString::fromLatin1(names.resultBox));
-      QLineEdit* kBox = names.kBox == nullptr
-                            ? nullptr
-                            : form_->findChild<QLineEdit*>(QString::fromLatin1(names.kBox));
-      if (button == nullptr || nBox == nullptr || resultBox == nullptr ||
-          (names.kBox != nullptr && kBox == nullptr)) {
-        continue;  // a block the window does not have (yet)
-      }
-      const CountingRoutine* routine = FindCountingRoutine(names.routine);
-      ASSERT_NE(routine, nullptr) << names.routine;
-      blocks_.push_back({&names, routine, kBox, nBox, resultBox, button, resultBox->text()});
+    // Every block of the definition tables must be there: a block that is
+    // missing is a fault of the window, not a reason to abuse fewer blocks.
+    for (const BlockDefinition& definition : BlockDefinitions()) {
+      const auto named = [](std::string_view name) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+      };
+      auto* button = form_->findChild<QPushButton*>(named(definition.button));
+      auto* nBox = form_->findChild<QLineEdit*>(named(definition.nBox));
+      auto* resultBox = form_->findChild<QLineEdit*>(named(definition.resultBox));
+      QLineEdit* kBox =
+          definition.kBox.empty() ? nullptr : form_->findChild<QLineEdit*>(named(definition.kBox));
+      ASSERT_NE(button, nullptr) << definition.button;
+      ASSERT_NE(nBox, nullptr) << definition.nBox;
+      ASSERT_NE(resultBox, nullptr) << definition.resultBox;
+      ASSERT_TRUE(definition.kBox.empty() || kBox != nullptr) << definition.kBox;
+      const CountingRoutine* routine = FindCountingRoutine(definition.routine);
+      ASSERT_NE(routine, nullptr) << definition.routine;
+      blocks_.push_back({&definition, routine, kBox, nBox, resultBox, button, resultBox->text()});
     }
   }
 
@@ -290,7 +269,7 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
           QTest::keyClick(block.button, Qt::Key_Space);
         }
       });
-      const std::string where = std::string(block.names->button) + " with k \"" +
+      const std::string where = std::string(block.definition->button) + " with k \"" +
                                 kText.substr(0, 60) + "\" n \"" + nText.substr(0, 60) + "\"";
       if (expectedText) {
         EXPECT_FALSE(seen.shown) << where << ": unexpected box "
@@ -312,7 +291,7 @@ TEST_F(WindowAbuseTest, RandomTextsAndClicksKeepEveryResultBoxRight) {
     }
     for (const Block& b : blocks_) {
       ASSERT_EQ(b.resultBox->text(), b.expectedResult)
-          << b.names->resultBox << " after action " << action;
+          << b.definition->resultBox << " after action " << action;
     }
   }
   const double seconds =

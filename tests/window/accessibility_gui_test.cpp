@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <memory>
@@ -208,32 +211,96 @@ TEST(AccessibleLanguageTest, TheEnglishTranslationIsBuiltIn) {
 }
 
 TEST(AccessibleLanguageTest, TheFirstLanguageTheUserNamesThatTheWindowSpeaksWins) {
+  const QStringList english{QStringLiteral("en")};
   struct Case {
     QStringList uiLanguages;
+    QStringList translated;
     const char* expected;
   };
   const Case kCases[] = {
-      {{"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
-      {{"en-US", "en-Latn-US", "en"}, "en"},
-      {{"en_GB"}, "en"},
-      {{"EN"}, "en"},
+      {{"ru-RU", "ru-Cyrl-RU", "ru"}, english, "ru"},
+      {{"en-US", "en-Latn-US", "en"}, english, "en"},
+      {{"en_GB"}, english, "en"},
+      {{"EN"}, english, "en"},
       // Russian first: English is only the user's fallback.
-      {{"ru", "ru-Cyrl-RU", "ru-RU", "en", "en-Latn-US", "en-US"}, "ru"},
+      {{"ru", "ru-Cyrl-RU", "ru-RU", "en", "en-Latn-US", "en-US"}, english, "ru"},
       // German has no translation; the user's fallback has.
-      {{"de", "de-Latn-DE", "de-DE", "en", "en-Latn-US", "en-US"}, "en"},
-      // Neither the user nor the window speaks the other's language, or the
-      // user names none: the window's own.
-      {{"de-DE", "fr-FR"}, "ru"},
-      {{"C"}, "ru"},
-      {{}, "ru"},
-      // Codes that merely begin like one the window speaks.
-      {{"eng"}, "ru"},
-      {{"rue", "en"}, "en"},
+      {{"de", "de-Latn-DE", "de-DE", "en", "en-Latn-US", "en-US"}, english, "en"},
+      // A user whom the window does not speak hears English, not Russian.
+      {{"de-DE", "de-Latn-DE", "de"}, english, "en"},
+      {{"de-DE", "fr-FR"}, english, "en"},
+      {{"fr-FR", "ru"}, english, "ru"},
+      // ... and Russian where English is not built in.
+      {{"de-DE"}, {}, "ru"},
+      // The C library's locales name no language: the window's own.
+      {{"C"}, english, "ru"},
+      {{"POSIX"}, english, "ru"},
+      {{"c", "POSIX"}, english, "ru"},
+      {{}, english, "ru"},
+      {{"C", "de-DE"}, english, "en"},
+      // Codes that merely begin like one the window speaks, or like "C".
+      {{"rus"}, english, "en"},
+      {{"rue", "en"}, english, "en"},
+      {{"ca-ES"}, english, "en"},
+      {{"fr_FR.UTF-8@euro"}, english, "en"},
+      {{"C.UTF-8"}, english, "ru"},
+      {{""}, english, "ru"},
+      {{"eng"}, english, "en"},
+      {{"enx", "ru"}, english, "ru"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(ChooseAccessibleLanguage(c.uiLanguages, {QStringLiteral("en")}),
-              QLatin1String(c.expected))
-        << c.uiLanguages.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(ChooseAccessibleLanguage(c.uiLanguages, c.translated), QLatin1String(c.expected))
+        << c.uiLanguages.join(QLatin1Char(',')).toStdString() << " with "
+        << c.translated.join(QLatin1Char(',')).toStdString();
+  }
+}
+
+// Qt's own texts, such as the boxes' context menu, follow the same choice:
+// Russian from Qt's qtbase_ru translation for a Russian user or the C
+// locale, Qt's English otherwise.
+TEST_F(AccessibleTextTest, TheContextMenuSpeaksTheChosenLanguage) {
+  struct Case {
+    const char* uiLanguage;
+    const char* spoken;
+    bool cyrillic;
+  };
+  const Case kCases[] = {
+      {"ru-RU", "ru", true}, {"en-US", "en", false}, {"de-DE", "en", false}, {"C", "ru", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.uiLanguage);
+    Speak({QString::fromLatin1(c.uiLanguage)}, c.spoken);
+    for (const char* box : {"Edit7", "Edit9"}) {
+      const std::unique_ptr<QMenu> menu(
+          Find<QLineEdit>(QString::fromLatin1(box))->createStandardContextMenu());
+      int items = 0;
+      for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        ++items;
+        EXPECT_EQ(HasCyrillic(action->text()), c.cyrillic) << action->text().toStdString();
+      }
+      EXPECT_GE(items, 2) << box;
+    }
+  }
+}
+
+// The top of the tree is a window (a frame to AT-SPI), named by the
+// window's caption in every language, holding the 103 controls.
+TEST_F(AccessibleTextTest, TheWindowIsAFrameNamedByItsCaption) {
+  for (const char* uiLanguage : {"ru", "en"}) {
+    Speak({QString::fromLatin1(uiLanguage)}, uiLanguage);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Калькулятор для зеблонки"));
+    EXPECT_EQ(window->childCount(), 103);
+    QAccessibleInterface* application = window->parent();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->role(), QAccessible::Application);
+    EXPECT_GE(application->indexOfChild(window), 0);
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(Find(QStringLiteral("Button3")));
+    EXPECT_EQ(button->parent(), window);
+    EXPECT_EQ(window->child(window->indexOfChild(button)), button);
   }
 }
 

@@ -114,7 +114,7 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
                   .endsWith(InLanguage(", число цифр: 59", ", number of digits: 59")));
   QGuiApplication::clipboard()->clear();
   bool menuHadTheEntry = false;
-  bool menuHadItsOwnEntries = false;
+  int ownEntries = 0;
   // The real menu, opened as a right click opens it; the entry is
   // triggered from inside it.
   QTimer::singleShot(0, [&] {
@@ -125,14 +125,17 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
         menuHadTheEntry = action->isEnabled();
         action->trigger();
       }
-      // Qt's own entries, untranslated: the tests load no Qt translation.
-      if (action->text().startsWith(QLatin1String("Select All"))) menuHadItsOwnEntries = true;
+      // Qt's own entries of a read-only box: Copy and Select All.
+      if (!action->isSeparator() &&
+          action->objectName() != QLatin1String(kCopyExactValueActionName)) {
+        ++ownEntries;
+      }
     }
     menu->close();
   });
   emit Box(Utf8("Edit9"))->customContextMenuRequested(QPoint(4, 4));
   EXPECT_TRUE(menuHadTheEntry);
-  EXPECT_TRUE(menuHadItsOwnEntries);
+  EXPECT_EQ(ownEntries, 2);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(digits));
 
   // No count, nothing to copy.
@@ -176,6 +179,7 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
     EXPECT_EQ(box.textFormat, Qt::PlainText);
     EXPECT_FALSE(box.overrideCursorWhileShown);
     EXPECT_EQ(box.accessibleValue, box.text);
+    EXPECT_EQ(form_->focusWidget(), Button(QString::fromLatin1(c.button)));
   }
 }
 
@@ -222,15 +226,16 @@ TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
-  ASSERT_TRUE(ExactCountIsSlow("Derangements", 9000, 0));
-  Type(QStringLiteral("Edit17"), QStringLiteral("9000"));
+  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 40000, 1000));
+  Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
   const QString pending = InLanguage("Точное значение: вычисляется…", "Exact value: computing…");
   const auto box = RunExpectingErrorBox(
-      [&] { Click(QStringLiteral("Button6")); },
+      [&] { Click(QStringLiteral("Button13")); },
       [&](const QMessageBox& open) { return open.informativeText() != pending; });
   ASSERT_TRUE(box.shown);
-  EXPECT_EQ(box.text, QStringLiteral("Integer overflow."));
-  const std::string digits = ExactCountOf("Derangements", 9000, 0).digits;
+  EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
+  const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
   const QString ready = InLanguage("Точное значение: ", "Exact value: ") +
                         QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
                         QString::fromStdString(digits.substr(digits.size() - 20)) +

@@ -1,11 +1,11 @@
 // window_controls_dump: prints the desktop window's 103 controls as the
 // Qt window builds them, one JSON object a line: name, kind, geometry in
 // the client area, text, accessible name and description, spoken for the
-// given UI language ("en-US", "ru"; the window's own language without one).
+// given UI languages ("en-US", "de-DE,fr-FR"; none without the argument).
 // The web edition's browser tests hold the page to the same texts and label
 // sizes.
 //
-//   QT_QPA_PLATFORM=offscreen window_controls_dump [UI_LANGUAGE]
+//   QT_QPA_PLATFORM=offscreen window_controls_dump [UI_LANGUAGE[,UI_LANGUAGE...]]
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +20,7 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QStringList uiLanguages =
-      argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])} : QStringList{};
+      argc > 1 ? QString::fromLocal8Bit(argv[1]).split(QLatin1Char(',')) : QStringList{};
   combcalc::InstallAccessibleLanguage(uiLanguages);
   combcalc::TForm1 form1;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

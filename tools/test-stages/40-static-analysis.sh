@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (checks in .clang-tidy, every finding an error) and cppcheck
 # (warning, performance and portability checks; suppressions in
-# tools/cppcheck-suppressions.txt) over the project's own sources: engine,
+# tools/cppcheck-suppressions.txt) over the project's own sources: engine, exact,
 # window, tools, tests, fuzz targets, benchmarks and main.cpp, from a
 # compilation database that needs no build. About 3 minutes on two cores.
 set -euo pipefail
@@ -16,7 +16,7 @@ mkdir -p "$database"
 python3 - "$ROOT" "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
 import json, os, sys
 root, source, target = sys.argv[1], sys.argv[2], sys.argv[3]
-own = ("engine", "window", "tools", "tests", "fuzz", "bench")
+own = ("engine", "exact", "window", "tools", "tests", "fuzz", "bench")
 seen, entries = set(), []
 for entry in json.load(open(source)):
     path = os.path.relpath(entry["file"], root)
@@ -31,8 +31,8 @@ PY
 echo "--- clang-tidy"
 root_pattern="$(printf '%s' "$ROOT" | sed 's/[.[\*^$()+?{|]/\\&/g')"
 run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
-  -header-filter "^$root_pattern/(engine|window|tools|tests|fuzz|bench)/" \
-  "^$root_pattern/(engine|window|tools|tests|fuzz|bench)/|^$root_pattern/main\.cpp$" \
+  -header-filter "^$root_pattern/(engine|exact|window|tools|tests|fuzz|bench)/" \
+  "^$root_pattern/(engine|exact|window|tools|tests|fuzz|bench)/|^$root_pattern/main\.cpp$" \
   >"$build/clang-tidy.log" 2>&1 || {
   grep -E -A4 '(warning|error):' "$build/clang-tidy.log" | grep -v '^clang-tidy-14 ' | head -n 200
   echo "40-static-analysis: clang-tidy findings (full log: $build/clang-tidy.log)" >&2

@@ -4,12 +4,15 @@
 # Node against the native combcalc-cli on random batch lines (in the C
 # locale, with ",", and with --exact), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
-# window, accessible texts in both languages, keys, a computation in every
+# window, the one-column layout on a phone, accessible texts and their
+# language as the desktop window chooses it, keys, a computation in every
 # block, the error road, the exact count's popover and error line in both
-# languages, separator, wait state, Content-Security-Policy, the page
-# opened from disk, and the worker's module against the native combcalc-cli
-# on 10 000 random lines), and its figures (web/tests/measure.py).
-# About 6 minutes on two cores, GMP's build included.
+# languages, separator, wait state, the spoken result, the installable app
+# offline and after a new build, Content-Security-Policy, axe-core's rules,
+# the page opened from disk, and the worker's module against the native
+# combcalc-cli on 10 000 random lines), and its figures
+# (web/tests/measure.py).
+# About 8 minutes on two cores, GMP's build (2.5 minutes) included.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
@@ -49,18 +52,34 @@ bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
 bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
 lap "combcalc-cli.js against combcalc-cli"
 
-# The desktop window's controls, spoken in English and in Russian.
-for language in en ru; do
-  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$build/tests/window_controls_dump" "$language" \
+# axe-core, the accessibility rules the browser tests run, from the npm
+# registry into the emscripten build folder, once for each version.
+axe_version=4.14.1
+axe="$wasm/axe/node_modules/axe-core"
+if [[ "$(node -p "require('$axe/package.json').version" 2>/dev/null)" != "$axe_version" ]]; then
+  command -v npm >/dev/null || "$ROOT/tools/install-deps.sh" npm
+  npm install --prefix "$wasm/axe" --no-save --no-audit --no-fund --loglevel=error "axe-core@$axe_version" >/dev/null
+fi
+lap "axe-core $axe_version (npm)"
+
+# The desktop window's controls for the browsers' languages: English,
+# Russian, and English for German, which the window does not speak.
+export XDG_RUNTIME_DIR="$scratch"
+desktop=()
+for language in en-US ru-RU de-DE; do
+  QT_QPA_PLATFORM=offscreen "$build/tests/window_controls_dump" "$language" \
     >"$scratch/desktop-$language.jsonl" 2>/dev/null
+  desktop+=(--desktop-controls "$language=$scratch/desktop-$language.jsonl")
 done
-/usr/bin/python3 "$ROOT/web/tests/browser_test.py" --site "$site" \
-  --desktop-controls "en=$scratch/desktop-en.jsonl" --desktop-controls "ru=$scratch/desktop-ru.jsonl" \
-  --native-cli "$native" \
-  --screenshot "$scratch/screenshot-web.png" \
+/usr/bin/python3 "$ROOT/web/tests/browser_test.py" --site "$site" "${desktop[@]}" \
+  --desktop-dump "$build/tests/window_controls_dump" \
+  --native-cli "$native" --axe "$axe/axe.min.js" \
+  --screenshot "$scratch/screenshot-web.png" --phone-screenshot "$scratch/screenshot-phone.png" \
   2>"$scratch/browser.log" || { cat "$scratch/browser.log"; fail "browser tests failed"; }
 tail -n 3 "$scratch/browser.log"
-file -b "$scratch/screenshot-web.png" | grep -q '^PNG image data' || fail "no screenshot"
+for picture in screenshot-web screenshot-phone; do
+  file -b "$scratch/$picture.png" | grep -q '^PNG image data' || fail "no $picture.png"
+done
 lap "browser tests (headless Chromium)"
 
 /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
@@ -70,6 +89,7 @@ echo "--- 80-web summary"
 grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
 grep -E '^(Ran|OK|FAILED)' "$scratch/browser.log" | tr '\n' ' '
 echo
+grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$scratch/browser.log" || true
 grep -E '^(page ready|typical click|slowest exact count|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
 echo "slowest click of a block: $(awk '/^slowest known click/ { clicks = 1; next } /^[^ ]/ { clicks = 0 } clicks && /^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
 cat "$scratch/laps"

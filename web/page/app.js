@@ -63,9 +63,31 @@
   form.id = definition.name;
   form.setAttribute("role", "main");
   form.setAttribute("aria-label", definition.caption);
-  form.style.width = `${definition.width}px`;
-  form.style.height = `${definition.height}px`;
-  form.style.fontSize = `${definition.baseFontPixels}px`;
+  // Its name is the caption, which stays in the window's own language.
+  form.lang = definition.accessibleLanguageRule.source;
+  form.style.setProperty("--form-width", `${definition.width}px`);
+  form.style.setProperty("--form-height", `${definition.height}px`);
+  form.style.setProperty("--narrow-form-height", `${definition.narrowHeight}px`);
+  form.style.setProperty("--font-pixels", `${definition.baseFontPixels}px`);
+
+  const px = value => `${value}px`;
+  // The custom properties inherit: every control sets all of its own.
+  function place(element, control) {
+    const set = (name, value) => element.style.setProperty(name, value);
+    set("--left", px(control.left));
+    set("--top", px(control.top));
+    set("--width", control.width !== undefined ? px(control.width) : "auto");
+    set("--height", control.height !== undefined ? px(control.height) : "auto");
+    set("--font-pixels", px(control.fontPixels));
+    const narrow = control.narrow;
+    set("--narrow-left", px(narrow.left));
+    set("--narrow-top", px(narrow.top !== undefined ? narrow.top : narrow.middle));
+    set("--narrow-width",
+        narrow.width !== undefined ? px(narrow.width)
+        : narrow.right !== undefined ? `calc(100% - ${narrow.left + narrow.right}px)` : "auto");
+    set("--narrow-height", narrow.height !== undefined ? px(narrow.height) : "auto");
+    set("--narrow-font-pixels", px(narrow.fontPixels));
+  }
 
   const controls = new Map();
   // In stacking order: every later control lies in front of earlier ones.
@@ -87,6 +109,9 @@
       element.autocomplete = "off";
       element.setAttribute("autocapitalize", "off");
       element.setAttribute("autocorrect", "off");
+      // The digit keyboard, which still takes any text the rules read
+      // ("-5", "$1F").
+      if (!control.readOnly) element.inputMode = "numeric";
     } else if (control.kind === "button") {
       element = document.createElement("button");
       element.type = "button";
@@ -100,30 +125,38 @@
       element.textContent = control.text;
     }
     element.id = control.name;
-    element.style.left = `${control.left}px`;
-    element.style.top = `${control.top}px`;
-    if (control.width !== undefined) {
-      element.style.width = `${control.width}px`;
-      element.style.height = `${control.height}px`;
-    }
-    element.style.fontSize = `${control.fontPixels}px`;
+    place(element, control);
     if (control.tabStop !== undefined) element.tabIndex = control.tabStop ? 0 : -1;
     form.append(element);
     controls.set(control.name, element);
   }
-  document.body.prepend(form);
+  // Read after the caption's heading.
+  document.getElementById("Caption").after(form);
 
   // What assistive technology hears: the accessible names and descriptions
-  // in the first of the browser's languages that the window speaks, its own
-  // language where none is ("de-DE, en-US" gives English, "ru, en" Russian).
-  // The captions stay as they are in every language.
-  function accessibleLanguage(browserLanguages) {
-    for (const browserLanguage of browserLanguages) {
-      const language = browserLanguage.split(/[-_]/)[0].toLowerCase();
+  // in the language that the desktop window's rule (its table in
+  // definition.js) gives for the browser's languages: the first of them
+  // that the window speaks, else the foreign language ("de-DE, en-US" and
+  // "de-DE, fr-FR" give English, "ru, en" Russian). The captions stay as
+  // they are in every language.
+  function accessibleLanguage(uiLanguages) {
+    const rule = definition.accessibleLanguageRule;
+    let namesALanguage = false;
+    for (const uiLanguage of uiLanguages) {
+      let end = uiLanguage.length;
+      for (const c of rule.subtagEnds) {
+        const at = uiLanguage.indexOf(c);
+        if (at >= 0 && at < end) end = at;
+      }
+      const language = uiLanguage.slice(0, end).toLowerCase();
       if (definition.accessibleLanguages.includes(language)) return language;
+      namesALanguage = namesALanguage || !rule.noLanguage.includes(language);
     }
-    return definition.accessibleSourceLanguage;
+    const speaksForeign = definition.accessibleLanguages.includes(rule.foreign);
+    return namesALanguage && speaksForeign ? rule.foreign : rule.source;
   }
+
+  const announcement = document.getElementById("ResultAnnouncement");
 
   function currentAccessibleLanguage() {
     const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
@@ -135,13 +168,19 @@
   // description follows its tooltip.
   const resultDescriptions = new Map();
 
+  // Each text is marked with its own language: the accessible texts with
+  // the chosen one, the caption (the window's name and title) with the
+  // window's own, the error box with English.
   function applyAccessibleTexts() {
     const language = currentAccessibleLanguage();
     for (const control of definition.controls) {
       const element = controls.get(control.name);
       element.setAttribute("aria-label", control.accessibleName[language]);
       element.setAttribute("aria-description", resultDescriptions.get(control.name) ?? control.accessibleDescription[language]);
+      element.lang = language;
     }
+    announcement.lang = language;
+    document.documentElement.lang = language;
     document.documentElement.dataset.accessibleLanguage = language;
   }
   applyAccessibleTexts();
@@ -357,6 +396,21 @@
   // The latest click of each block, whose exact count its result box takes.
   const latestClick = new Map();
 
+  // The live region speaks only a change: a result equal to the last one
+  // is put in afresh after the region has been empty for a moment.
+  let announcementTimer = 0;
+  function announce(text) {
+    clearTimeout(announcementTimer);
+    if (announcement.textContent !== text) {
+      announcement.textContent = text;
+      return;
+    }
+    announcement.textContent = "";
+    announcementTimer = setTimeout(() => {
+      announcement.textContent = text;
+    }, 100);
+  }
+
   function finishClick(ok, text, pendingDescription) {
     const click = pending;
     pending = null;
@@ -368,6 +422,7 @@
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
       if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
+      announce(text);
     } else {
       showErrorBox(text, click.id);
       if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
@@ -580,6 +635,17 @@
     () => markReadyPart("fonts"),
     () => markReadyPart("fonts"),
   );
+
+  // Offline after one visit: service-worker.js keeps every file of the
+  // site, as one build. Browsers give service workers only to pages served
+  // over http(s).
+  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).catch(error => {
+        console.warn(`combcalc works online only: ${error}`);
+      });
+    });
+  }
 
   // No control is named for the first focus: the first tab stop gets it,
   // with its text selected.

@@ -1,23 +1,30 @@
 #!/usr/bin/python3
 """The web edition in headless Chromium, served from the built folder on
 127.0.0.1 and opened from disk: the window against the definition tables
-(and, when given, the desktop window's own controls), the keyboard, one
-computation in every block typed with the keyboard, the error road, the
-exact count beside a result and under an overflow message, the decimal
-separator of the browser's language, the wait state, what the page may
-load and run, and the page opened from disk.
+(and, when given, the desktop window's own controls), the one-column layout
+on a phone, the keyboard, one computation in every block typed with the
+keyboard, the error road, the exact count beside a result and under an
+overflow message, the decimal separator and the accessible language of the
+browser's languages, the spoken results, the installable app offline, what
+the page may load and run, axe-core's accessibility rules, and the page
+opened from disk.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
-      [--desktop-controls LANGUAGE=FILE...] [--native-cli build/tools/combcalc-cli]
-      [--screenshot docs/screenshot-web.png] [unittest options]
+      [--desktop-controls LANGUAGE=FILE...] [--desktop-dump build/tests/window_controls_dump]
+      [--native-cli build/tools/combcalc-cli] [--axe axe.min.js]
+      [--screenshot docs/screenshot-web.png] [--phone-screenshot docs/screenshot-phone.png]
+      [unittest options]
 
 FILE holds the lines of tests/window/window_controls_dump (the Qt window)
-for the accessible language LANGUAGE, en or ru.
+for the browser language LANGUAGE (en-US, ru-RU, de-DE).
 """
 import argparse
 import json
 import os
+import shutil
+import struct
 import subprocess
+import tempfile
 import sys
 import time
 import unittest
@@ -32,7 +39,9 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
 
-OPTIONS = argparse.Namespace(site=None, desktop_controls={}, native_cli=None, screenshot=None)
+OPTIONS = argparse.Namespace(site=None, desktop_controls={}, desktop_dump=None, native_cli=None, axe=None,
+                             screenshot=None, phone_screenshot=None)
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # One computation per block, by routine: (n text, k text, result with ".").
 COMPUTATIONS = {
@@ -96,9 +105,9 @@ class Page(unittest.TestCase):
         """Names, descriptions, texts and places as the Qt window has them
         for the same language (window_controls_dump)."""
         self.assertEqual(self.js("return document.documentElement.dataset.accessibleLanguage"), self.spoken)
-        if self.spoken not in OPTIONS.desktop_controls:
-            self.skipTest(f"no --desktop-controls {self.spoken}=FILE")
-        with open(OPTIONS.desktop_controls[self.spoken], encoding="utf-8") as lines:
+        if self.language not in OPTIONS.desktop_controls:
+            self.skipTest(f"no --desktop-controls {self.language}=FILE")
+        with open(OPTIONS.desktop_controls[self.language], encoding="utf-8") as lines:
             desktop = {c["name"]: c for c in map(json.loads, lines)}
         controls = {c["name"]: c for c in self.js(CONTROLS_SCRIPT)}
         self.assertEqual(set(desktop), set(controls))
@@ -521,7 +530,8 @@ class SafetyTest(Page):
         policy = self.js("return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         directives = dict((d.split()[0], d.split()[1:]) for d in policy.split(";") if d.strip())
         self.assertEqual(directives["default-src"], ["'none'"])
-        for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src"):
+        for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src",
+                          "manifest-src"):
             self.assertIn("'self'", directives[directive])
             # The workers alone start from blob: URLs, which the page makes
             # of its own combcalc.js.
@@ -538,7 +548,8 @@ class SafetyTest(Page):
         requested = {p.lstrip("/") for p, _ in self.site.requests}
         # The worker's code and the font come as scripts, as a page opened
         # from disk needs them.
-        self.assertTrue({"index.html", "definition.js", "dejavu-sans.js", "combcalc.js", "app.js"} <= requested)
+        self.assertTrue({"index.html", "definition.js", "dejavu-sans.js", "combcalc.js", "app.js",
+                         "manifest.webmanifest"} <= requested)
         origin = self.site.origin
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
@@ -873,11 +884,11 @@ class RussianTest(Page):
 
 
 class SeparatorTest(Page):
-    # The window speaks no German: its own language, Russian, is spoken.
+    # The window speaks no German: English is spoken, as by the window.
     language = "de-DE"
-    spoken = "ru"
+    spoken = "en"
 
-    def test_a_language_the_window_does_not_speak_gives_russian_texts(self):
+    def test_a_language_the_window_does_not_speak_gives_english_texts(self):
         self.check_against_the_desktop_window()
 
     def test_the_decimal_separator_comes_from_the_browsers_language(self):
@@ -895,6 +906,429 @@ class SeparatorTest(Page):
         self.type_into(block["kBox"], "2")
         self.press(block["button"])
         self.assertEqual(self.value(block["resultBox"]), "1")
+
+
+# Rectangles of the window's controls in the page (scrolled page
+# coordinates), with what the narrow layout's checks need.
+RECTS_SCRIPT = """
+return [...document.getElementById('Form1').children].map(e => {
+  const r = e.getBoundingClientRect();
+  const style = getComputedStyle(e);
+  return {name: e.id, tag: e.tagName, sort: e.className, left: r.left + scrollX, top: r.top + scrollY,
+          right: r.right + scrollX, bottom: r.bottom + scrollY, width: r.width, height: r.height,
+          fontPixels: parseFloat(style.fontSize), inputMode: e.inputMode || '', readOnly: !!e.readOnly,
+          shown: style.display !== 'none' && style.visibility !== 'hidden'};
+});
+"""
+
+
+def emulate_phone(driver, width, height):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def run_axe(driver, context="document", options="{}"):
+    """axe-core's results in the page as it stands; skips without --axe."""
+    if not OPTIONS.axe:
+        raise unittest.SkipTest("no --axe")
+    with open(OPTIONS.axe, encoding="utf-8") as source:
+        driver.execute_script(source.read())
+    return driver.execute_async_script(f"""
+        const done = arguments[arguments.length - 1];
+        axe.run({context}, {options}).then(results => done({{
+          violations: results.violations.map(v => ({{id: v.id, nodes: v.nodes.map(n => n.target.join(' '))}})),
+          incomplete: results.incomplete.map(v => ({{id: v.id, nodes: v.nodes.map(n => n.target.join(' '))}})),
+          passes: results.passes.map(v => ({{id: v.id, nodes: v.nodes.map(n => n.target.join(' '))}}))}}),
+          error => done({{error: String(error)}}));""")
+
+
+class PhoneTest(Page):
+    """The page on a 375 x 700 phone: Chromium's mobile emulation with touch."""
+
+    WIDTH, HEIGHT = 375, 700
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        emulate_phone(cls.driver, cls.WIDTH, cls.HEIGHT)
+
+    def rects(self):
+        return {r["name"]: r for r in self.js(RECTS_SCRIPT)}
+
+    def tap_and_type(self, name, text):
+        box = self.driver.find_element(By.ID, name)
+        # Scrolled to and tapped in its middle, which fails if anything
+        # covers it.
+        box.click()
+        self.assertEqual(self.active(), name)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
+        self.keys(Keys.DELETE if text == "" else text)
+        self.assertEqual(self.value(name), text)
+
+    def test_every_block_is_typed_into_and_computed_by_touch(self):
+        self.assertEqual(self.js("return [innerWidth, document.documentElement.clientWidth]"), [self.WIDTH] * 2)
+        for block in self.window["blocks"]:
+            n_text, k_text, expected = COMPUTATIONS[block["routine"]]
+            with self.subTest(block["routine"]):
+                if block["kBox"]:
+                    self.tap_and_type(block["kBox"], k_text)
+                self.tap_and_type(block["nBox"], n_text)
+                before = self.browser.answers()
+                self.driver.find_element(By.ID, block["button"]).click()
+                self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+                self.assertEqual(self.value(block["resultBox"]), expected)
+        self.assertEqual(self.js("return document.querySelectorAll('dialog[open]').length"), 0)
+
+    def test_one_column_in_block_order_with_nothing_overlapping_or_off_the_screen(self):
+        rects = self.rects()
+        self.assertEqual(len(rects), 103)
+        inner_width, scroll_width = self.js("return [innerWidth, document.documentElement.scrollWidth]")
+        self.assertLessEqual(scroll_width, inner_width, "the page scrolls sideways")
+        for name, r in rects.items():
+            with self.subTest(name):
+                self.assertTrue(r["shown"])
+                self.assertGreaterEqual(r["left"], 0)
+                self.assertLessEqual(r["right"], inner_width)
+                self.assertGreater(r["width"] * r["height"], 0)
+        # Only a bar lies over another label, its letter; a letter's box may
+        # reach a pixel into its index's, as in the window.
+        names = sorted(rects)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                ra, rb = rects[a], rects[b]
+                across = min(ra["right"], rb["right"]) - max(ra["left"], rb["left"])
+                down = min(ra["bottom"], rb["bottom"]) - max(ra["top"], rb["top"])
+                labels = "label" in ra["sort"] and "label" in rb["sort"]
+                bar = "bar" in ra["sort"] or "bar" in rb["sort"]
+                allowed = 1.5 if labels else 0.5
+                if across > allowed and down > 0.5 and not (labels and bar):
+                    self.fail(f"{a} and {b} overlap")
+        # The blocks one under another in block order, each keeping its
+        # arrangement: k box over n box, the OK button left of the result
+        # box below them.
+        bottom = 0
+        for block in self.window["blocks"]:
+            with self.subTest(block["routine"]):
+                boxes = [rects[n] for n in (block["kBox"], block["nBox"]) if n]
+                result, button = rects[block["resultBox"]], rects[block["button"]]
+                self.assertGreater(boxes[0]["top"], bottom)
+                for upper, lower in zip(boxes + [result], boxes[1:] + [result]):
+                    if upper is not lower:
+                        self.assertLessEqual(upper["bottom"], lower["top"])
+                self.assertAlmostEqual(button["top"], result["top"], delta=0.5)
+                self.assertLessEqual(button["right"], result["left"])
+                bottom = result["bottom"]
+        # Each header panel before the first block of the table it heads,
+        # the corner before the table.
+        tops = [(rects[b["kBox"] or b["nBox"]]["top"], b["button"]) for b in self.window["blocks"]]
+        tops += [(r["top"], name) for name, r in rects.items() if name.startswith("Panel")]
+        self.assertEqual([name for _, name in sorted(tops)],
+                         ["Button2", "Button1", "Button3", "Button4", "Button5", "Button6",
+                          "Panel5", "Panel1", "Panel3", "Button7", "Button8", "Panel4", "Button9", "Button10",
+                          "Panel2", "Button11", "Button12", "Button13", "Button14"])
+
+    def test_legible_text_touch_targets_and_the_digit_keyboard(self):
+        for name, r in self.rects().items():
+            with self.subTest(name):
+                if r["tag"] == "INPUT":
+                    self.assertGreaterEqual(r["fontPixels"], 16)
+                    self.assertEqual(r["inputMode"], "" if r["readOnly"] else "numeric")
+                if r["tag"] in ("INPUT", "BUTTON"):
+                    self.assertGreaterEqual(min(r["width"], r["height"]), 44)
+                    self.assertGreaterEqual(r["fontPixels"], 16)
+        # The numeric keyboard's mode still takes the texts the rules read.
+        for routine, k_text, n_text, expected in (("Arrangements", "$2", "$5", "20"),
+                                                  ("Combinations", "-5", "-3", "0.5")):
+            block = self.block_of(routine)
+            self.tap_and_type(block["kBox"], k_text)
+            self.tap_and_type(block["nBox"], n_text)
+            before = self.browser.answers()
+            self.driver.find_element(By.ID, block["button"]).click()
+            self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+            self.assertEqual(self.value(block["resultBox"]), expected)
+
+    def test_the_window_from_its_own_width_on(self):
+        form = "const r = document.getElementById('Form1').getBoundingClientRect(); return [r.width, r.height];"
+        try:
+            for width, expected in ((self.window["width"], [792, 580]), (self.window["width"] - 1, None)):
+                with self.subTest(width):
+                    emulate_phone(self.driver, width, self.HEIGHT)
+                    self.browser.open(self.site.url())
+                    shown = self.js(form)
+                    if expected:
+                        self.assertEqual(shown, expected)
+                        self.assertEqual(self.rects()["Edit4"]["fontPixels"], 16)
+                        self.assertEqual(self.rects()["Button2"]["height"], 41)
+                    else:
+                        self.assertEqual(shown, [width, self.window["narrowHeight"]])
+        finally:
+            emulate_phone(self.driver, self.WIDTH, self.HEIGHT)
+
+    def test_axe_finds_nothing_on_the_phone(self):
+        results = run_axe(self.driver)
+        self.assertNotIn("error", results)
+        self.assertEqual(results["violations"], [])
+
+    def test_phone_screenshot(self):
+        if not OPTIONS.phone_screenshot:
+            self.skipTest("no --phone-screenshot")
+        block = self.block_of("IntPower")
+        self.tap_and_type(block["kBox"], "13")
+        self.tap_and_type(block["nBox"], "3")
+        before = self.browser.answers()
+        self.driver.find_element(By.ID, block["button"]).click()
+        self.browser.wait_for_answer(before)
+        self.js("scrollTo(0, 0)")
+        self.assertTrue(self.driver.save_screenshot(OPTIONS.phone_screenshot))
+
+
+class LanguageTest(Page):
+    """The accessible language for the browser's languages, by the desktop
+    window's rule, and the language each text is marked with."""
+
+    # (name, browser languages, language spoken)
+    CASES = [
+        ("Russian first", ["ru-RU", "en-US"], "ru"),
+        ("English after German", ["de-DE", "en-US"], "en"),
+        ("German and French, neither spoken", ["de-DE", "fr-FR"], "en"),
+        ("French alone", ["fr"], "en"),
+        ("Russian after French", ["fr-CA", "ru"], "ru"),
+        ("subtags in any case", ["EN_gb"], "en"),
+        ("no language", [], "ru"),
+    ]
+
+    def desktop_language(self, languages):
+        """The language the Qt window speaks for the same languages."""
+        dump = subprocess.run([OPTIONS.desktop_dump, ",".join(languages)], check=True, capture_output=True,
+                              text=True, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}).stdout
+        button = next(c for c in map(json.loads, dump.splitlines()) if c["name"] == "Button2")
+        table = next(c for c in self.window["controls"] if c["name"] == "Button2")
+        return next(lang for lang, name in table["accessibleName"].items() if name == button["accessibleName"])
+
+    def test_the_page_and_the_window_choose_the_same_language(self):
+        for name, languages, spoken in self.CASES:
+            with self.subTest(name):
+                self.js("""const [list] = arguments;
+                           Object.defineProperty(navigator, 'languages', {get: () => list, configurable: true});
+                           Object.defineProperty(navigator, 'language', {get: () => list[0] || '', configurable: true});
+                           dispatchEvent(new Event('languagechange'));""", languages)
+                marks = self.js("""
+                    const form = document.getElementById('Form1');
+                    return {chosen: document.documentElement.dataset.accessibleLanguage,
+                            html: document.documentElement.lang, form: form.lang,
+                            title: document.querySelector('title').lang,
+                            controls: [...new Set([...form.children].map(e => e.lang))],
+                            announcement: document.getElementById('ResultAnnouncement').lang,
+                            errorBox: document.getElementById('ErrorBox').lang,
+                            button: document.getElementById('Button2').getAttribute('aria-label')};""")
+                self.assertEqual(marks.pop("button"),
+                                 next(c for c in self.window["controls"]
+                                      if c["name"] == "Button2")["accessibleName"][spoken])
+                self.assertEqual(marks, {"chosen": spoken, "html": spoken, "form": "ru", "title": "ru",
+                                         "controls": [spoken], "announcement": spoken, "errorBox": "en"})
+                if OPTIONS.desktop_dump:
+                    self.assertEqual(self.desktop_language(languages), spoken)
+
+
+class LiveRegionTest(Page):
+    def announced(self):
+        return self.js("return document.getElementById('ResultAnnouncement').textContent")
+
+    def test_a_new_result_is_spoken_politely_and_an_error_alerts(self):
+        region = self.js("""const e = document.getElementById('ResultAnnouncement');
+                            const r = e.getBoundingClientRect();
+                            return {role: e.getAttribute('role'), live: e.getAttribute('aria-live'),
+                                    atomic: e.getAttribute('aria-atomic'), text: e.textContent,
+                                    seen: r.width > 1 || r.height > 1,
+                                    display: getComputedStyle(e).display};""")
+        self.assertEqual(region, {"role": "status", "live": "polite", "atomic": "true", "text": "",
+                                  "seen": False, "display": "block"})
+        # Chromium hands it to screen readers as a polite live region.
+        self.driver.execute_cdp_cmd("Accessibility.enable", {})
+        document = self.driver.execute_cdp_cmd("DOM.getDocument", {})
+        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": document["root"]["nodeId"],
+                                                                 "selector": "#ResultAnnouncement"})
+        tree = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                           {"nodeId": node["nodeId"], "fetchRelatives": False})
+        properties = {p["name"]: p["value"].get("value") for p in tree["nodes"][0].get("properties", [])}
+        self.assertEqual(properties.get("live"), "polite")
+
+        block = self.block_of("Arrangements")
+        self.type_into(block["kBox"], "2")
+        self.type_into(block["nBox"], "5")
+        self.press(block["button"])
+        self.assertEqual(self.announced(), "20")
+        # The same result again is spoken again: the region empties first.
+        self.js("""window.spoken = [];
+                   new MutationObserver(() => spoken.push(document.getElementById('ResultAnnouncement').textContent))
+                     .observe(document.getElementById('ResultAnnouncement'), {childList: true, characterData: true,
+                                                                             subtree: true});""")
+        self.press(block["button"])
+        deadline = time.monotonic() + 5
+        while self.js("return window.spoken.slice(-1)[0]") != "20" and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(self.js("return window.spoken"), ["", "20"])
+        # An error speaks through its alert dialog; the region keeps the result.
+        self.type_into(block["kBox"], "x")
+        self.assertFalse(self.press(block["button"])["ok"])
+        box = self.error_box()
+        self.assertEqual((box["role"], box["open"]), ("alertdialog", True))
+        self.assertEqual(self.announced(), "20")
+        self.keys(Keys.ENTER)
+
+
+class AxeTest(Page):
+    def test_axe_finds_nothing_with_the_error_box_open(self):
+        results = run_axe(self.driver)
+        self.assertNotIn("error", results)
+        self.assertEqual(results["violations"], [])
+        block = self.block_of("Combinations")
+        self.type_into(block["kBox"], "abc")
+        self.assertFalse(self.press(block["button"])["ok"])
+        results = run_axe(self.driver)
+        self.assertNotIn("error", results)
+        print(f"axe-core with the error box open: {len(results['passes'])} rules passed, {len(results['incomplete'])} incomplete "
+              f"({', '.join(r['id'] for r in results['incomplete'])})", file=sys.stderr)
+        self.assertEqual(results["violations"], [])
+        # The title's contrast was measured, not left undecided.
+        contrast = {r["id"]: r["nodes"] for r in results["passes"]}.get("color-contrast", [])
+        self.assertIn("#ErrorBoxTitle", contrast)
+        contrast_ratio = self.js("""
+            const luminance = color => {
+              const [r, g, b] = color.match(/\\d+/g).slice(0, 3).map(v => {
+                const c = v / 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; });
+              return 0.2126 * r + 0.7152 * g + 0.0722 * b; };
+            const style = getComputedStyle(document.getElementById('ErrorBoxTitle'));
+            const [a, b] = [luminance(style.color), luminance(style.backgroundColor)];
+            return style.backgroundImage === 'none' ? (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) : 0;""")
+        self.assertGreaterEqual(contrast_ratio, 4.5)
+        self.keys(Keys.ENTER)
+
+
+SERVICE_WORKER_STATE = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const active = registration && registration.active;
+  const names = await caches.keys();
+  const cached = {};
+  for (const name of names) {
+    cached[name] = (await (await caches.open(name)).keys()).map(r => new URL(r.url).pathname.slice(1)).sort();
+  }
+  return {active: active ? active.state : null, waiting: !!(registration && registration.waiting),
+          controlled: !!navigator.serviceWorker.controller, caches: cached};
+})().then(done, error => done({error: String(error)}));
+"""
+
+
+def cache_name_of(folder):
+    with open(os.path.join(folder, "service-worker.js"), encoding="utf-8") as script:
+        source = script.read()
+    return json.loads(source.split("const kCacheName = ", 1)[1].split(";", 1)[0])
+
+
+class InstallableAppTest(Page):
+    """The web app: manifest, icons, Chromium's installability check, and
+    the page offline after one visit."""
+
+    def service_worker(self, until, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.driver.execute_async_script(SERVICE_WORKER_STATE)
+            self.assertNotIn("error", state)
+            if until(state) or time.monotonic() > deadline:
+                return state
+            time.sleep(0.1)
+
+    def test_manifest_icons_and_installability(self):
+        manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        data = json.loads(manifest["data"])
+        self.assertEqual((data["name"], data["display"]), (self.window["caption"], "standalone"))
+        for icon in data["icons"]:
+            with open(os.path.join(OPTIONS.site, icon["src"]), "rb") as png:
+                header = png.read(24)
+            self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual("%dx%d" % struct.unpack(">II", header[16:24]), icon["sizes"])
+        self.assertEqual(sorted(icon["sizes"] for icon in data["icons"]), ["192x192", "512x512"])
+        self.service_worker(lambda s: s["active"] == "activated")
+        errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        print(f"Chromium's installability errors: {errors}", file=sys.stderr)
+        self.assertEqual(errors, [])
+
+    def test_every_file_is_kept_and_the_page_computes_offline(self):
+        state = self.service_worker(lambda s: s["active"] == "activated")
+        files = sorted(set(os.listdir(OPTIONS.site)) - {"service-worker.js"})
+        self.assertEqual(state["caches"], {cache_name_of(OPTIONS.site): files})
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.site.close()
+        try:
+            started = time.monotonic()
+            self.browser.open(self.site.url())
+            print(f"ready offline in {1000 * (time.monotonic() - started):.0f} ms", file=sys.stderr)
+            self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
+            block = self.block_of("Surjections")
+            self.type_into(block["kBox"], "3")
+            self.type_into(block["nBox"], "5")
+            self.assertTrue(self.press(block["button"])["ok"])
+            self.assertEqual(self.value(block["resultBox"]), "150")
+        finally:
+            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+class NewBuildTest(InstallableAppTest):
+    """A new build served from the same place: a page open on the old one
+    keeps the old files, the next visit has the new ones only."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="combcalc-site-")
+        cls.copy = os.path.join(cls.folder, "site")
+        shutil.copytree(OPTIONS.site, cls.copy)
+        cls.site = Site(cls.copy)
+        cls.browser = Browser(language=cls.language)
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    test_manifest_icons_and_installability = None
+    test_every_file_is_kept_and_the_page_computes_offline = None
+
+    def fetched(self, name):
+        return self.driver.execute_async_script(
+            "const done = arguments[1]; fetch(arguments[0]).then(r => r.text()).then(done);", name)
+
+    def test_a_new_build_replaces_the_cache_and_never_mixes(self):
+        old = cache_name_of(self.copy)
+        self.assertEqual(list(self.service_worker(lambda s: s["active"] == "activated")["caches"]), [old])
+        self.browser.open(self.site.url())  # now controlled by the service worker
+        marker = "/* the next build */"
+        with open(os.path.join(self.copy, "style.css"), "a", encoding="utf-8") as style:
+            style.write("\n" + marker + "\n")
+        subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "web", "service_worker_writer.py"),
+                        os.path.join(ROOT, "web", "page", "service-worker.js"), self.copy], check=True)
+        new = cache_name_of(self.copy)
+        self.assertNotEqual(new, old)
+        self.js("navigator.serviceWorker.getRegistration().then(r => r.update())")
+        state = self.service_worker(lambda s: s["waiting"])
+        self.assertTrue(state["waiting"])
+        self.assertEqual(sorted(state["caches"]), sorted([old, new]))
+        # The open page is still the old build's, and so is what it loads.
+        self.assertNotIn(marker, self.fetched("style.css"))
+        self.driver.get("about:blank")
+        self.browser.open(self.site.url())
+        state = self.service_worker(lambda s: list(s["caches"]) == [new])
+        self.assertEqual(list(state["caches"]), [new])
+        self.browser.open(self.site.url())
+        self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
+        self.assertIn(marker, self.fetched("style.css"))
 
 
 class ScreenshotTest(Page):
@@ -918,8 +1352,11 @@ def main():
     parser.add_argument("--site", required=True, help="the built folder (build-web)")
     parser.add_argument("--desktop-controls", action="append", default=[], metavar="LANGUAGE=FILE",
                         help="output of window_controls_dump for the accessible language (en, ru)")
+    parser.add_argument("--desktop-dump", help="tests/window/window_controls_dump, to ask the window's language")
     parser.add_argument("--native-cli", help="the native combcalc-cli, to compare the worker's texts with")
+    parser.add_argument("--axe", help="axe-core's axe.min.js (npm's axe-core)")
     parser.add_argument("--screenshot", help="where to write the page's picture")
+    parser.add_argument("--phone-screenshot", help="where to write the picture of the page on a phone")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     OPTIONS.desktop_controls = dict(item.split("=", 1) for item in options.desktop_controls)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Figures of the web edition in headless Chromium, served from the built
-folder on 127.0.0.1: how soon the page is ready, how long a typical click
+folder on 127.0.0.1: how soon the page is ready (from the network and from
+the service worker's cache), how long a typical click
 and the slowest known click of every block take (from the press to the
 written result or the open error box, as the page times it), how long the
 exact count of the worst case within its limit takes to follow (from the
@@ -100,17 +101,26 @@ def exact_time(browser, block, n, k):
     return counted, ok
 
 
-def ready_times(site, loads):
+def ready_times(site, loads, service_worker=False):
     """Milliseconds from the start of navigation to the page's ready mark:
-    the first load in a fresh profile, then reloads without the cache."""
+    the first load in a fresh profile, then reloads without the HTTP cache,
+    from the network or, with service_worker, from the service worker's
+    cache once it is active."""
     times = []
     browser = Browser()
     try:
+        browser.driver.execute_cdp_cmd("Network.enable", {})
         browser.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        for _ in range(loads):
+        browser.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": not service_worker})
+        for load in range(loads):
             browser.open(site.url())
             times.append(browser.driver.execute_script(
                 "return performance.getEntriesByName('combcalc:ready')[0].startTime"))
+            if service_worker and load == 0:
+                browser.driver.execute_async_script(
+                    "const done = arguments[0];"
+                    "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' ? done() :"
+                    " r.active.addEventListener('statechange', () => done()));")
     finally:
         browser.quit()
     return times
@@ -133,6 +143,7 @@ def main():
     figures = {}
     try:
         figures["ready_ms"] = ready_times(site, options.loads)
+        figures["ready_offline_ms"] = ready_times(site, options.loads, service_worker=True)[1:]
         browser = Browser()
         try:
             browser.open(site.url())
@@ -176,6 +187,8 @@ def main():
     typical = sorted(figures["typical_click_ms"])
     print(f"page ready: first load {ready[0]:.0f} ms, reloads without cache "
           f"{', '.join(f'{t:.0f}' for t in ready[1:])} ms (largest {max(ready):.0f} ms)")
+    print(f"page ready from the service worker's cache: "
+          f"{', '.join(f'{t:.0f}' for t in figures['ready_offline_ms'])} ms")
     print(f"typical click (n, k < 100), {len(typical)} clicks: median {statistics.median(typical):.1f} ms, "
           f"95th percentile {typical[int(0.95 * (len(typical) - 1))]:.1f} ms, largest {typical[-1]:.1f} ms")
     print("slowest known click of every block:")

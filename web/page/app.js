@@ -636,6 +636,15 @@
     () => markReadyPart("fonts"),
   );
 
+  // The installable app's manifest, for a served page only: a page opened
+  // from disk may fetch no file, and no browser installs one.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+  }
+
   // Offline after one visit: service-worker.js keeps every file of the
   // site, as one build. Browsers give service workers only to pages served
   // over http(s).

@@ -519,6 +519,11 @@
       if (computer.worker) computer.worker.terminate();
       start();
     };
+    computer.stop = () => {
+      if (computer.worker) computer.worker.terminate();
+      computer.worker = null;
+      computer.ready = false;
+    };
     computer.post = message => {
       if (computer.worker) computer.worker.postMessage(message);
     };
@@ -591,6 +596,27 @@
     exactJobs.push(job);
     nextExact();
   }
+
+  // A page that is left takes its workers with it at once: they are clients
+  // of the service worker, whose next build waits for every client of the
+  // old one. A page back from the back-forward cache starts them anew and
+  // sends a click under way again.
+  addEventListener("pagehide", () => {
+    clicks.stop();
+    counts.stop();
+    if (exactRunning) exactJobs.unshift(exactRunning);
+    exactRunning = null;
+  });
+  addEventListener("pageshow", event => {
+    if (!event.persisted) return;
+    clicks.restart();
+    counts.restart();
+    if (pending) {
+      const {id, block, kText, nText} = pending;
+      clicks.post({type: "click", id, routine: block.routine, kText, nText});
+    }
+    nextExact();
+  });
 
   function click(block) {
     if (busy) return;

@@ -354,6 +354,24 @@ class ComputationTest(Page):
                 self.assertTrue(self.browser.wait_for_answer(before)["ok"])
                 self.assertEqual(self.value(block["resultBox"]), block["initialResult"])
 
+    def test_a_page_left_and_come_back_computes(self):
+        # Back from the back-forward cache, or loaded anew.
+        self.driver.get("about:blank")
+        self.driver.back()
+        deadline = time.monotonic() + 20
+        while self.js("return document.documentElement.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page did not come back")
+            time.sleep(0.02)
+        self.js("if (!window.answers) { window.answers = [];"
+                " document.addEventListener('combcalc:answered', e => window.answers.push(e.detail)); }")
+        block = self.block_of("Stirling2")
+        self.js("document.getElementById(arguments[0]).value = '3'; document.getElementById(arguments[1]).value = '6';",
+                block["kBox"], block["nBox"])
+        before = self.browser.answers()
+        self.js("document.getElementById(arguments[0]).click()", block["button"])
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "90")
+
     def test_negative_arguments_are_computed(self):
         block = self.block_of("Combinations")
         self.type_into(block["kBox"], "-5")

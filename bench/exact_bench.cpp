@@ -49,7 +49,7 @@ EXACT_CASE(PartitionsAtMost_50000_300, "PartitionsAtMost", 50000, 300);
 EXACT_CASE(PartitionsAtMost_50000_200, "PartitionsAtMost", 50000, 200);
 EXACT_CASE(PartitionsExactly_75000_25000, "PartitionsExactly", 75000, 25000);
 
-// The issue's own cases: the whole square to 2,000, every k at 29,000.
+// What the limits promise at least: the square to 2,000, every k at 29,000.
 EXACT_CASE(DistinctIntoIdentical_2000_2000, "DistinctIntoIdentical", 2000, 2000);
 EXACT_CASE(Surjections_2000_1000, "Surjections", 2000, 1000);
 EXACT_CASE(PartitionsAtMost_29000_29000, "PartitionsAtMost", 29000, 29000);

@@ -3,12 +3,15 @@
 #include <cfenv>
 
 #include "engine/errors.h"
+#include "engine/testing/control_word.h"
 
 namespace combcalc {
 
 #if COMBCALC_X87_EXTENDED
 namespace {
-void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+void LoadControlWord(std::uint16_t word) {
+  asm volatile("fldcw %0" : : "m"(word));
+}
 }  // namespace
 
 void ResetFloatingPointUnit() {

@@ -30,11 +30,6 @@ void ResetFloatingPointUnit();
 // so that a computation starts on a clean unit whatever ran before it.
 void EnterArithmeticMode();
 
-#if COMBCALC_X87_EXTENDED
-// The control word the x87 unit holds now (reserved bit 6 reads as 1).
-std::uint16_t CurrentControlWord();
-#endif
-
 // Fault checks for one real step. Each returns its argument when it is
 // finite and otherwise resets the unit and raises the fault.
 ExtendedReal CheckedProduct(ExtendedReal product);    // inf -> EOverflow

@@ -23,11 +23,12 @@
 // PartitionsAtMost     k <= 2, or n <= kMaxPartitionN          (50000, about 200)
 // PartitionsExactly    k <= 2, or n - k <= kMaxPartitionN      (50000 + k, about 200)
 //
-// Worst cases on one core (two cores), GMP 6.2 on x86-64, bench/exact_bench:
-// the powers and binomial forms about 1 ms at most, the derangements 1.3 ms,
-// Surjections 33 ms, Stirling2 36 ms, DistinctIntoIdentical 57 ms, the
-// partition counts 90 ms (about 65 ms on two cores). GMP's reduced mini-gmp
-// takes up to 0.7 s natively and about 2 s as WebAssembly.
+// Worst cases on one core, GMP 6.2 on x86-64, bench/exact_bench (medians
+// on a shared machine): the powers and binomial forms 1 ms at most, the
+// derangements 1.3 ms, Surjections 33 ms, Stirling2 35 ms,
+// DistinctIntoIdentical 61 ms, the partition counts 92 ms; on two cores
+// the partition counts take about 60 ms, the others run on one. GMP's
+// reduced mini-gmp takes up to 0.7 s natively and about 2 s as WebAssembly.
 #pragma once
 
 #include <cstdint>

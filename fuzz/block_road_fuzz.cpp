@@ -71,27 +71,17 @@ bool ModelIsQuick(std::string_view routine, std::int32_t n, std::int32_t k) {
   return true;
 }
 
-oracle::Fault FaultOf(const Exception& error) {
-  if (dynamic_cast<const EConvertError*>(&error) != nullptr) return oracle::Fault::kConvert;
-  if (dynamic_cast<const EOverflow*>(&error) != nullptr) return oracle::Fault::kOverflow;
-  if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) return oracle::Fault::kInvalidOp;
-  if (dynamic_cast<const EZeroDivide*>(&error) != nullptr) return oracle::Fault::kZeroDivide;
-  if (dynamic_cast<const EStackOverflow*>(&error) != nullptr) return oracle::Fault::kStackOverflow;
-  if (dynamic_cast<const EIntOverflow*>(&error) != nullptr) return oracle::Fault::kIntOverflow;
-  fuzzing::Fail("an error of no calculator class: " + error.Message());
-}
-
-std::string MessageOf(oracle::Fault fault) {
+std::string MessageOf(Fault fault) {
   switch (fault) {
-    case oracle::Fault::kOverflow:
+    case Fault::kOverflow:
       return "Floating point overflow";
-    case oracle::Fault::kInvalidOp:
+    case Fault::kInvalidOp:
       return "Invalid floating point operation";
-    case oracle::Fault::kZeroDivide:
+    case Fault::kZeroDivide:
       return "Floating point division by zero";
-    case oracle::Fault::kStackOverflow:
+    case Fault::kStackOverflow:
       return "Stack overflow";
-    case oracle::Fault::kIntOverflow:
+    case Fault::kIntOverflow:
       return "Integer overflow";
     default:
       return "";
@@ -122,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       routine.TakesK() ? oracle::ReadInputInteger(kText) : std::optional<std::int32_t>(0);
   const auto n = oracle::ReadInputInteger(nText);
   std::string expectedMessage;
-  std::optional<oracle::Outcome> expected;
+  std::optional<Outcome> expected;
   if (!k) {
     expectedMessage = oracle::NotAnIntegerMessage(kText);
   } else if (!n) {
@@ -135,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inputsSinceCacheClear = 0;
       }
       expected = oracle::Recompute(routine.name, *n, *k);
-      if (expected && expected->fault != oracle::Fault::kNone) {
+      if (expected && expected->fault != Fault::kNone) {
         expectedMessage = MessageOf(expected->fault);
       }
     } else if (routine.name == "DistinctIntoIdentical") {
@@ -143,8 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // steps; the sum ends at its first faulting term.
       const std::int32_t first = FirstFaultingStirlingTerm(*n);
       if (*k >= first) {
-        expectedMessage =
-            MessageOf(first == 1755 ? oracle::Fault::kOverflow : oracle::Fault::kIntOverflow);
+        expectedMessage = MessageOf(first == 1755 ? Fault::kOverflow : Fault::kIntOverflow);
       }
     }
   }
@@ -156,17 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!expectedMessage.empty())
       fuzzing::Fail(where + "gave " + text + ", expected " + expectedMessage);
     if (text.empty() || text.size() > 23) fuzzing::Fail(where + "text " + fuzzing::Shown(text));
-    if (expected && expected->isExact) {
-      if (text != std::to_string(expected->exact)) {
-        fuzzing::Fail(where + "gave " + text + ", expected " + std::to_string(expected->exact));
+    if (expected && expected->exact) {
+      if (text != std::to_string(*expected->exact)) {
+        fuzzing::Fail(where + "gave " + text + ", expected " + std::to_string(*expected->exact));
       }
     } else if (expected) {
       const std::string problem =
-          oracle::CheckRealText(expected->real.ToLongDouble(), text, DecimalSeparator());
+          oracle::CheckRealText(oracle::ValueOf(*expected), text, DecimalSeparator());
       if (!problem.empty()) fuzzing::Fail(where + problem);
     }
   } catch (const Exception& error) {
-    const oracle::Fault fault = FaultOf(error);
+    const Fault fault = FaultOf(error);
+    if (fault == Fault::kNone) fuzzing::Fail("an error of no calculator class: " + error.Message());
     const std::string boxText = MessageWithPeriod(error.Message());
     if (boxText != oracle::ErrorBoxText(error.Message())) {
       fuzzing::Fail(where + "error box text " + fuzzing::Shown(boxText));
@@ -176,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::Fail(where + "message " + fuzzing::Shown(error.Message()) + ", expected " +
                       fuzzing::Shown(expectedMessage));
       }
-    } else if (expected || fault == oracle::Fault::kConvert) {
+    } else if (expected || fault == Fault::kConvert) {
       fuzzing::Fail(where + "unexpected error " + fuzzing::Shown(error.Message()));
     } else if (MessageOf(fault) != error.Message()) {
       fuzzing::Fail(where + "message " + fuzzing::Shown(error.Message()) + " for its class");

@@ -7,6 +7,7 @@
 
 #include "engine/core_routines.h"
 #include "engine/errors.h"
+#include "engine/testing/control_word.h"
 
 namespace combcalc {
 namespace {
@@ -50,10 +51,13 @@ TEST(ErrorClassTest, MessagesAndHierarchy) {
   EXPECT_EQ(EStackOverflow().Message(), "Stack overflow");
   static_assert(std::is_base_of_v<EExternal, EStackOverflow>);
   static_assert(!std::is_base_of_v<EMathError, EStackOverflow>);
-  static_assert(std::is_base_of_v<EMathError, EOverflow> && std::is_base_of_v<EMathError, EZeroDivide> &&
+  static_assert(std::is_base_of_v<EMathError, EOverflow> &&
+                std::is_base_of_v<EMathError, EZeroDivide> &&
                 std::is_base_of_v<EMathError, EInvalidOp>);
-  static_assert(std::is_base_of_v<EExternal, EMathError> && std::is_base_of_v<Exception, EExternal>);
-  static_assert(std::is_base_of_v<Exception, EConvertError> && !std::is_base_of_v<EExternal, EConvertError>);
+  static_assert(std::is_base_of_v<EExternal, EMathError> &&
+                std::is_base_of_v<Exception, EExternal>);
+  static_assert(std::is_base_of_v<Exception, EConvertError> &&
+                !std::is_base_of_v<EExternal, EConvertError>);
 }
 
 }  // namespace

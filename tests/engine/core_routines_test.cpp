@@ -12,7 +12,7 @@
 #include "engine/factorial_runs.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/engine/literal_steps.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
 
 namespace combcalc {
 namespace {
@@ -37,16 +37,16 @@ TEST_P(IntPowerTest, IsThePower) {
   EXPECT_EQ(IntPower(GetParam().base, GetParam().exponent), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntPowerTest,
-    testing::Values(PowerCase{"ZeroToZero", 0, 0, 1}, PowerCase{"NegativeExponent", 5, -3, 1},
-                    PowerCase{"NegativeBase", -2, 3, -8},
-                    PowerCase{"TwoTo62", 2, 62, ExactInteger{1} << 62},
-                    PowerCase{"MinusOneOdd", -1, kMaxInput, -1},
-                    PowerCase{"MinusOneEven", -1, kMaxInput - 1, 1},
-                    PowerCase{"ZeroLongestExponent", 0, kMaxInput, 0},
-                    PowerCase{"MostNegativeExponent", 7, kMinInput, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntPowerTest,
+                         testing::Values(PowerCase{"ZeroToZero", 0, 0, 1},
+                                         PowerCase{"NegativeExponent", 5, -3, 1},
+                                         PowerCase{"NegativeBase", -2, 3, -8},
+                                         PowerCase{"TwoTo62", 2, 62, ExactInteger{1} << 62},
+                                         PowerCase{"MinusOneOdd", -1, kMaxInput, -1},
+                                         PowerCase{"MinusOneEven", -1, kMaxInput - 1, 1},
+                                         PowerCase{"ZeroLongestExponent", 0, kMaxInput, 0},
+                                         PowerCase{"MostNegativeExponent", 7, kMinInput, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Squaring raises exactly where the repeated multiplication wraps, and
 // gives its value everywhere else.
@@ -63,16 +63,8 @@ TEST(IntPowerTest, SquaringMatchesRepeatedMultiplication) {
   }
 }
 
-class RealRoutineTest : public testing::TestWithParam<ValueCase> {};
-
-TEST_P(RealRoutineTest, GivesTheValueOfItsSteps) {
-  const ValueCase& c = GetParam();
-  const ExtendedReal value = c.routine(c.n, c.k);
-  EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RealRoutineTest,
+    CoreRoutines, RoutineValueTest,
     testing::Values(ValueCase{"Arrangements5_2", Arrangements, 5, 2, 20},
                     ValueCase{"Arrangements0_0", Arrangements, 0, 0, 1},
                     ValueCase{"ArrangementsKAboveN", Arrangements, 3, 5, 6},
@@ -105,14 +97,8 @@ TEST(CombinationsTest, ExactForEveryNUpTo26And28) {
   }
 }
 
-class OverflowTest : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(OverflowTest, RaisesFloatingPointOverflow) {
-  ExpectFloatingPointOverflow(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OverflowTest,
+    CoreRoutines, RoutineOverflowTest,
     testing::Values(FaultCase{"Combinations1755_1", Combinations, 1755, 1},
                     FaultCase{"CombinationsLargestN", Combinations, kMaxInput, 3},
                     FaultCase{"Arrangements1755_1755", Arrangements, 1755, 1755},
@@ -151,22 +137,8 @@ TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
     using Routine = ExtendedReal (*)(InputInteger, InputInteger);
     for (auto [fast, slow] : {std::pair<Routine, Routine>{Arrangements, literal::Arrangements},
                               std::pair<Routine, Routine>{Combinations, literal::Combinations}}) {
-      bool fastFaulted = false;
-      bool slowFaulted = false;
-      ExtendedReal fastValue = 0;
-      ExtendedReal slowValue = 0;
-      try {
-        fastValue = fast(n, k);
-      } catch (const EOverflow&) {
-        fastFaulted = true;
-      }
-      try {
-        slowValue = slow(n, k);
-      } catch (const EOverflow&) {
-        slowFaulted = true;
-      }
-      ASSERT_EQ(fastFaulted, slowFaulted) << n << " " << k;
-      ASSERT_TRUE(SameBits(fastValue, slowValue)) << n << " " << k;
+      ASSERT_EQ(OutcomeOf([&] { return fast(n, k); }), OutcomeOf([&] { return slow(n, k); }))
+          << n << " " << k;
     }
   }
 }

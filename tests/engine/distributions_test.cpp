@@ -11,7 +11,8 @@
 #include "engine/core_routines.h"
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
+#include "tests/support/test_size.h"
 #include "window/text/number_text.h"
 
 namespace combcalc {
@@ -20,12 +21,6 @@ namespace {
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kMostBoxes = 1754;  // 1755 boxes overflow in the first binomial coefficient
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 struct ExactCase {
   const char* name;
@@ -40,24 +35,18 @@ TEST_P(DistinctIntoDistinctTest, IsKToTheN) {
   EXPECT_EQ(DistinctIntoDistinct(GetParam().n, GetParam().k), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DistinctIntoDistinctTest,
-    testing::Values(ExactCase{"Three_Two", 3, 2, 8}, ExactCase{"Zero_Zero", 0, 0, 1},
-                    ExactCase{"NoBoxes", 3, 0, 0}, ExactCase{"TwoTo62", 62, 2, ExactInteger{1} << 62},
-                    ExactCase{"NegativeN", -4, 7, 1}, ExactCase{"NegativeBoxes", 3, -3, -27},
-                    ExactCase{"LongestExponent", kMaxInput, -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class DistributionValueTest : public testing::TestWithParam<ValueCase> {};
-
-TEST_P(DistributionValueTest, GivesTheValueOfItsSteps) {
-  const ValueCase& c = GetParam();
-  EXPECT_EQ(OutcomeOf([&] { return c.routine(c.n, c.k); }),
-            (Outcome{Outcome::Kind::kValue, c.expected}));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, DistinctIntoDistinctTest,
+                         testing::Values(ExactCase{"Three_Two", 3, 2, 8},
+                                         ExactCase{"Zero_Zero", 0, 0, 1},
+                                         ExactCase{"NoBoxes", 3, 0, 0},
+                                         ExactCase{"TwoTo62", 62, 2, ExactInteger{1} << 62},
+                                         ExactCase{"NegativeN", -4, 7, 1},
+                                         ExactCase{"NegativeBoxes", 3, -3, -27},
+                                         ExactCase{"LongestExponent", kMaxInput, -1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DistributionValueTest,
+    Distributions, RoutineValueTest,
     testing::Values(ValueCase{"Surjections3_2", Surjections, 3, 2, 6},
                     ValueCase{"Surjections4_2", Surjections, 4, 2, 14},
                     ValueCase{"Surjections5_3", Surjections, 5, 3, 150},
@@ -87,19 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"IdenticalOnto0_0", IdenticalOntoDistinct, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DistributionTextTest : public testing::TestWithParam<TextCase> {};
-
-TEST_P(DistributionTextTest, ShowsTheRoundedValue) {
-  const TextCase& c = GetParam();
-  EXPECT_EQ(ExtendedRealToText(c.routine(c.n, c.k), "."), c.text);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DistributionTextTest,
-    testing::Values(
-        TextCase{"Surjections18_10", Surjections, 18, 10, "1.34672620008326E17"},
-        TextCase{"Surjections1_27DoesNotCancel", Surjections, 1, 27, "-2.6700579247585E-11"},
-        TextCase{"Stirling24_6", Stirling2, 24, 6, "6.09023603608453E15"}),
+    Distributions, RoutineTextTest,
+    testing::Values(TextCase{"Surjections18_10", Surjections, 18, 10, "1.34672620008326E17"},
+                    TextCase{"Surjections1_27DoesNotCancel", Surjections, 1, 27,
+                             "-2.6700579247585E-11"},
+                    TextCase{"Stirling24_6", Stirling2, 24, 6, "6.09023603608453E15"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DistributionTextTest, RoundedSumsThatNoLongerCancel) {
@@ -109,14 +91,8 @@ TEST(DistributionTextTest, RoundedSumsThatNoLongerCancel) {
   for (InputInteger k = 29; k <= 60; ++k) EXPECT_NE(Surjections(1, k), 0.0L) << k;
 }
 
-class DistributionOverflowTest : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(DistributionOverflowTest, RaisesFloatingPointOverflow) {
-  ExpectFloatingPointOverflow(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DistributionOverflowTest,
+    Distributions, RoutineOverflowTest,
     testing::Values(FaultCase{"Surjections5_1755", Surjections, 5, 1755},
                     FaultCase{"SurjectionsLargestK", Surjections, kMaxInput, kMaxInput},
                     FaultCase{"Stirling0_1755", Stirling2, 0, 1755},
@@ -184,7 +160,7 @@ TEST(DistributionPropertyTest, LargestFiniteBoxCountsOfOneSumMatchTheLiteralStep
 }
 
 TEST(DistributionPropertyTest, LargestFiniteBoxCountsMatchTheLiteralSteps) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   for (InputInteger n : {-7, 0, 1, 63, 64, kMaxInput}) ExpectSameAsLiteral(n, kMostBoxes, IntPower);
   ExpectSameAsLiteral(2, 1000, IntPower);
 }
@@ -202,7 +178,7 @@ TEST(DistributionPropertyTest, EarlyStopNeverChangesTheSum) {
               OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, k); }))
         << n << " " << k;
   }
-  if (!kSlowTests) return;
+  if (!kLargeTests) return;
   for (InputInteger n : {-75, 0, 1, 2, 63, 64, 1000, kMaxInput}) {
     ASSERT_EQ(OutcomeOf([&] { return DistinctIntoIdentical(n, kMostBoxes); }),
               OutcomeOf([&] { return DistinctIntoIdenticalEveryTerm(n, kMostBoxes); }))

@@ -17,7 +17,7 @@
 #include "engine/routine_table.h"
 #include "engine/selections.h"
 #include "tests/engine/literal_distributions.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
 
 namespace combcalc {
 namespace {
@@ -40,10 +40,10 @@ Outcome RoutineOutcome(std::string_view name, InputInteger n, InputInteger k) {
 }
 
 Outcome Value(ExtendedReal value) {
-  return {Outcome::Kind::kValue, value};
+  return Outcome::Of(value);
 }
-const Outcome kIntOverflow{Outcome::Kind::kIntOverflow};
-const Outcome kOverflow{Outcome::Kind::kOverflow};
+const Outcome kIntOverflow{Fault::kIntOverflow};
+const Outcome kOverflow{Fault::kOverflow};
 
 struct BoundaryCase {
   const char* name;
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"Derangements21", "Derangements", 21, 0, kIntOverflow},
         BoundaryCase{"Derangements66", "Derangements", 66, 0, kIntOverflow},
         BoundaryCase{"DerangementsLargest", "Derangements", kMaxInput, 0, kIntOverflow},
-        BoundaryCase{"RencontresDerangements20", "Rencontres", 20, 0,
-                     Value(895014631192902121.0L)},
+        BoundaryCase{"RencontresDerangements20", "Rencontres", 20, 0, Value(895014631192902121.0L)},
         BoundaryCase{"RencontresDerangements21", "Rencontres", 21, 0, kIntOverflow},
         BoundaryCase{"Rencontres30_5", "Rencontres", 30, 5, kIntOverflow},
         // n - k in 32 bits, formed after the run 2..n.
@@ -109,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"RencontresDifferenceAbove", "Rencontres", 0, kMinInput, kIntOverflow},
         BoundaryCase{"RencontresDifferenceFitsDerangementsDoNot", "Rencontres", -1, kMinInput,
                      kIntOverflow},
-        BoundaryCase{"ExactlyDifferenceAtTheTop", "PartitionsExactly", kMaxInput - 1, -1,
-                     Value(0)},
+        BoundaryCase{"ExactlyDifferenceAtTheTop", "PartitionsExactly", kMaxInput - 1, -1, Value(0)},
         BoundaryCase{"ExactlyDifferenceJustAbove", "PartitionsExactly", kMaxInput, -1,
                      kIntOverflow},
         BoundaryCase{"ExactlyDifferenceAbove", "PartitionsExactly", kMaxInput, -5, kIntOverflow},
@@ -159,10 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"AtMostK6_1448", "DistinctIntoIdentical", 6, 1448, Value(203)},
         BoundaryCase{"AtMostK6_1449", "DistinctIntoIdentical", 6, 1449, kIntOverflow},
         // An earlier step decides: a real overflow before an integer one ...
-        BoundaryCase{"CombinationsRunBeforeDifference", "Combinations", 2000, kMinInput,
-                     kOverflow},
-        BoundaryCase{"ArrangementsRunBeforeDifference", "Arrangements", 1755, kMinInput,
-                     kOverflow},
+        BoundaryCase{"CombinationsRunBeforeDifference", "Combinations", 2000, kMinInput, kOverflow},
+        BoundaryCase{"ArrangementsRunBeforeDifference", "Arrangements", 1755, kMinInput, kOverflow},
         BoundaryCase{"RencontresRunBeforeDifference", "Rencontres", 2000, kMinInput, kOverflow},
         BoundaryCase{"SurjectionsBinomialBeforePower", "Surjections", kMaxInput, 1755, kOverflow},
         BoundaryCase{"AtMostKTerm1755WithoutPowerOverflow", "DistinctIntoIdentical", 5, 1755,
@@ -368,8 +364,8 @@ TEST_P(IntegerOverflowPropertyTest, RaisesExactlyWhereTheLiteralStepsWrap) {
     const Outcome expected = OutcomeOf([&] { return p.literal(a.n, a.k); });
     ASSERT_EQ(RoutineOutcome(p.routine, a.n, a.k), expected)
         << p.routine << "(" << a.n << ", " << a.k << ")";
-    if (expected.kind == Outcome::Kind::kIntOverflow) ++wrapped;
-    if (expected.kind == Outcome::Kind::kValue) ++values;
+    if (expected.fault == Fault::kIntOverflow) ++wrapped;
+    if (expected.fault == Fault::kNone) ++values;
   }
   std::cout << "[ property ] " << p.routine << ": " << wrapped << " wrapped, " << values
             << " values, " << skipped << " skipped\n";

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cmath>
-#include <ostream>
 
 #include "engine/errors.h"
 #include "engine/numeric_types.h"
 #include "tests/engine/literal_steps.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/outcome.h"
+#include "tests/support/routine_cases.h"
 
 namespace combcalc::literal {
 
@@ -103,53 +103,3 @@ inline ExtendedReal PartitionsExactly(InputInteger n, InputInteger k) {
 }
 
 }  // namespace combcalc::literal
-
-namespace combcalc {
-
-// What one call ended with: the 10 value bytes, or the class of its fault.
-struct Outcome {
-  enum class Kind { kValue, kOverflow, kInvalidOp, kZeroDivide, kIntOverflow };
-  Kind kind = Kind::kValue;
-  ExtendedReal value = 0;
-
-  friend bool operator==(const Outcome& a, const Outcome& b) {
-    return a.kind == b.kind && (a.kind != Kind::kValue || SameBits(a.value, b.value));
-  }
-  friend std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-    switch (o.kind) {
-      case Kind::kOverflow:
-        return out << "EOverflow";
-      case Kind::kInvalidOp:
-        return out << "EInvalidOp";
-      case Kind::kZeroDivide:
-        return out << "EZeroDivide";
-      case Kind::kIntOverflow:
-        return out << "EIntOverflow";
-      case Kind::kValue:
-        break;
-    }
-    unsigned char bytes[10];
-    std::memcpy(bytes, &o.value, 10);
-    out << o.value << " [";
-    for (int i = 9; i >= 0; --i)
-      out << "0123456789abcdef"[bytes[i] >> 4] << "0123456789abcdef"[bytes[i] & 15];
-    return out << "]";
-  }
-};
-
-template <class Call>
-Outcome OutcomeOf(Call call) {
-  try {
-    return {Outcome::Kind::kValue, call()};
-  } catch (const EOverflow&) {
-    return {Outcome::Kind::kOverflow};
-  } catch (const EInvalidOp&) {
-    return {Outcome::Kind::kInvalidOp};
-  } catch (const EZeroDivide&) {
-    return {Outcome::Kind::kZeroDivide};
-  } catch (const EIntOverflow&) {
-    return {Outcome::Kind::kIntOverflow};
-  }
-}
-
-}  // namespace combcalc

@@ -13,7 +13,8 @@
 #include "engine/errors.h"
 #include "engine/partition_table.h"
 #include "tests/engine/literal_distributions.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
@@ -21,12 +22,6 @@ namespace {
 constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kLimit = kPartitionRecursionLimit;
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 using Routine = ExtendedReal (*)(InputInteger, InputInteger);
 
@@ -48,16 +43,8 @@ std::map<InputInteger, std::vector<ExtendedReal>> PlainTableRows(InputInteger m,
   return rows;
 }
 
-class PartitionValueTest : public testing::TestWithParam<ValueCase> {};
-
-TEST_P(PartitionValueTest, GivesTheValueOfTheRecursion) {
-  const ValueCase& c = GetParam();
-  const ExtendedReal value = c.routine(c.n, c.k);
-  EXPECT_TRUE(SameBits(value, c.expected)) << value << " != " << c.expected;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PartitionValueTest,
+    Partitions, RoutineValueTest,
     testing::Values(
         ValueCase{"AtMost5_3", PartitionsAtMost, 5, 3, 5},
         ValueCase{"AtMostKAboveN", PartitionsAtMost, 3, 5, 3},
@@ -403,12 +390,12 @@ TEST(PartitionTableTest, PortableLoopPassesOnlyUnchangedEntries) {
       {{kTop | 3, 70}, {kTop, 1}},
   };
   const std::vector<std::pair<WideInteger, WideInteger>> changing{
-      {{kTop | 1, 64}, {kTop, 0}},                // exactly half a last place, odd: up
-      {{kTop, 64}, {kTop | 1, 0}},                // just above half a last place: up
-      {{kTop, 164}, {kTop | 1, 100}},             // the same, higher up
-      {{~std::uint64_t{0}, 99}, {kTop, 35}},      // half, odd and all ones: a new exponent
-      {{kTop, 100}, {~std::uint64_t{0}, 37}},     // 63 places down
-      {{kTop, 10}, {kTop, 80}},                   // the source is the larger
+      {{kTop | 1, 64}, {kTop, 0}},             // exactly half a last place, odd: up
+      {{kTop, 64}, {kTop | 1, 0}},             // just above half a last place: up
+      {{kTop, 164}, {kTop | 1, 100}},          // the same, higher up
+      {{~std::uint64_t{0}, 99}, {kTop, 35}},   // half, odd and all ones: a new exponent
+      {{kTop, 100}, {~std::uint64_t{0}, 37}},  // 63 places down
+      {{kTop, 10}, {kTop, 80}},                // the source is the larger
   };
   std::mt19937_64 random(65);
   for (std::size_t run = 0; run <= 100; ++run) {
@@ -440,8 +427,9 @@ TEST(PartitionTableTest, PortableLoopPassesOnlyUnchangedEntries) {
 }
 
 TEST(PartitionTableTest, WideIntegersConvertBothWays) {
-  for (ExtendedReal value : std::initializer_list<ExtendedReal>{0.0L, 1.0L, 0x1p63L, 0x1p64L - 1, 0x1p64L, 0x1p64L + 2, 0x1p100L * 3,
-                             std::numeric_limits<ExtendedReal>::max()}) {
+  for (ExtendedReal value : std::initializer_list<ExtendedReal>{
+           0.0L, 1.0L, 0x1p63L, 0x1p64L - 1, 0x1p64L, 0x1p64L + 2, 0x1p100L * 3,
+           std::numeric_limits<ExtendedReal>::max()}) {
     ASSERT_TRUE(SameBits(partition_table::ToExtended(partition_table::ToWide(value)), value))
         << value;
   }
@@ -450,7 +438,7 @@ TEST(PartitionTableTest, WideIntegersConvertBothWays) {
 }
 
 TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   const PlainTable& table = PlainTableBelowTheLimit();
   CompareRowsWithPlainTable(table, partition_table::Lanes::kScalar, 1e11);
   for (unsigned seed = 1; seed <= 3; ++seed) CompareRoutinesWithPlainTable(table, 1e10, seed);
@@ -466,7 +454,7 @@ TEST(SlowPartitionSweep, MatchesThePlainTableOnMoreSamples) {
 }
 
 TEST(SlowPartitionSweep, MatchesTheRecursionOnLargerSmallArguments) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   for (InputInteger n = 41; n <= 62; ++n) {
     for (InputInteger k = -1; k <= n + 2; ++k) {
       ExpectLiteral(PartitionsAtMost, literal::PartitionsAtMost, n, k);

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
 
 // The vector form exists only beside the x87 unit's type; the software
 // type's own divisions are held to the unit by its own tests.

@@ -8,7 +8,7 @@
 
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
-#include "tests/engine/routine_cases.h"
+#include "tests/support/routine_cases.h"
 #include "window/text/number_text.h"
 
 namespace combcalc {
@@ -21,51 +21,35 @@ ExtendedReal DerangementsOfN(InputInteger n, InputInteger) {
   return Derangements(n);
 }
 
-class SelectionValueTest : public testing::TestWithParam<ValueCase> {};
-
-TEST_P(SelectionValueTest, GivesTheValueOfItsSteps) {
-  const ValueCase& c = GetParam();
-  EXPECT_EQ(OutcomeOf([&] { return c.routine(c.n, c.k); }),
-            (Outcome{Outcome::Kind::kValue, c.expected}));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectionValueTest,
-    testing::Values(ValueCase{"Rep3_2", CombinationsRep, 3, 2, 6},
-                    ValueCase{"Rep2_3", CombinationsRep, 2, 3, 4},
-                    ValueCase{"Rep5_3", CombinationsRep, 5, 3, 35},
-                    ValueCase{"Rep3_5", CombinationsRep, 3, 5, 21},
-                    ValueCase{"Rep10_10", CombinationsRep, 10, 10, 92378},
-                    ValueCase{"Rep1_5", CombinationsRep, 1, 5, 1},
-                    ValueCase{"Rep0_0", CombinationsRep, 0, 0, 1},
-                    ValueCase{"Rep0_3IsAThird", CombinationsRep, 0, 3, 2.0L / 2 / 3},
-                    ValueCase{"Derangements0", DerangementsOfN, 0, 0, 1},
-                    ValueCase{"Derangements1", DerangementsOfN, 1, 0, 0},
-                    ValueCase{"Derangements2", DerangementsOfN, 2, 0, 1},
-                    ValueCase{"Derangements4", DerangementsOfN, 4, 0, 9},
-                    ValueCase{"Derangements10", DerangementsOfN, 10, 0, 1334961},
-                    ValueCase{"Derangements20Exact", DerangementsOfN, 20, 0, 895014631192902121.0L},
-                    ValueCase{"DerangementsNegative", DerangementsOfN, -1, 0, 1},
-                    ValueCase{"DerangementsMostNegative", DerangementsOfN, kMinInput, 0, 1},
-                    ValueCase{"Rencontres4_1", Rencontres, 4, 1, 8},
-                    ValueCase{"Rencontres5_0", Rencontres, 5, 0, 44},
-                    ValueCase{"Rencontres5_5", Rencontres, 5, 5, 1},
-                    ValueCase{"RencontresKAboveN", Rencontres, 3, 5, 6.0L / 2 / 3 / 4 / 5},
-                    ValueCase{"RencontresNegativeK", Rencontres, 5, -1,
-                              (120.0L / 2 / 3 / 4 / 5 / 6) * 265},
-                    ValueCase{"RencontresDerangementsOf20", Rencontres, 20, 0,
-                              895014631192902121.0L}),
+    Selections, RoutineValueTest,
+    testing::Values(
+        ValueCase{"Rep3_2", CombinationsRep, 3, 2, 6},
+        ValueCase{"Rep2_3", CombinationsRep, 2, 3, 4},
+        ValueCase{"Rep5_3", CombinationsRep, 5, 3, 35},
+        ValueCase{"Rep3_5", CombinationsRep, 3, 5, 21},
+        ValueCase{"Rep10_10", CombinationsRep, 10, 10, 92378},
+        ValueCase{"Rep1_5", CombinationsRep, 1, 5, 1},
+        ValueCase{"Rep0_0", CombinationsRep, 0, 0, 1},
+        ValueCase{"Rep0_3IsAThird", CombinationsRep, 0, 3, 2.0L / 2 / 3},
+        ValueCase{"Derangements0", DerangementsOfN, 0, 0, 1},
+        ValueCase{"Derangements1", DerangementsOfN, 1, 0, 0},
+        ValueCase{"Derangements2", DerangementsOfN, 2, 0, 1},
+        ValueCase{"Derangements4", DerangementsOfN, 4, 0, 9},
+        ValueCase{"Derangements10", DerangementsOfN, 10, 0, 1334961},
+        ValueCase{"Derangements20Exact", DerangementsOfN, 20, 0, 895014631192902121.0L},
+        ValueCase{"DerangementsNegative", DerangementsOfN, -1, 0, 1},
+        ValueCase{"DerangementsMostNegative", DerangementsOfN, kMinInput, 0, 1},
+        ValueCase{"Rencontres4_1", Rencontres, 4, 1, 8},
+        ValueCase{"Rencontres5_0", Rencontres, 5, 0, 44},
+        ValueCase{"Rencontres5_5", Rencontres, 5, 5, 1},
+        ValueCase{"RencontresKAboveN", Rencontres, 3, 5, 6.0L / 2 / 3 / 4 / 5},
+        ValueCase{"RencontresNegativeK", Rencontres, 5, -1, (120.0L / 2 / 3 / 4 / 5 / 6) * 265},
+        ValueCase{"RencontresDerangementsOf20", Rencontres, 20, 0, 895014631192902121.0L}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class SelectionTextTest : public testing::TestWithParam<TextCase> {};
-
-TEST_P(SelectionTextTest, ShowsTheRoundedValue) {
-  const TextCase& c = GetParam();
-  EXPECT_EQ(ExtendedRealToText(c.routine(c.n, c.k), "."), c.text);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectionTextTest,
+    Selections, RoutineTextTest,
     testing::Values(TextCase{"Derangements20", DerangementsOfN, 20, 0, "8.95014631192902E17"},
                     TextCase{"RencontresNegativeK", Rencontres, 5, -1, "44.1666666666667"},
                     TextCase{"Rencontres100_95Rounded", Rencontres, 100, 95, "3312650880"}),
@@ -82,7 +66,7 @@ struct FaultCase {
   RealRoutine routine;
   InputInteger n;
   InputInteger k;
-  Outcome::Kind fault;
+  Fault fault;
   const char* message;
 };
 
@@ -90,7 +74,7 @@ class SelectionFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SelectionFaultTest, RaisesTheFaultOfItsFirstFailingStep) {
   const FaultCase& c = GetParam();
-  EXPECT_EQ(OutcomeOf([&] { return c.routine(c.n, c.k); }).kind, c.fault);
+  EXPECT_EQ(OutcomeOf([&] { return c.routine(c.n, c.k); }).fault, c.fault);
   try {
     c.routine(c.n, c.k);
   } catch (const Exception& error) {
@@ -98,8 +82,8 @@ TEST_P(SelectionFaultTest, RaisesTheFaultOfItsFirstFailingStep) {
   }
 }
 
-constexpr auto kOverflow = Outcome::Kind::kOverflow;
-constexpr auto kIntOverflow = Outcome::Kind::kIntOverflow;
+constexpr auto kOverflow = Fault::kOverflow;
+constexpr auto kIntOverflow = Fault::kIntOverflow;
 constexpr const char* kOverflowText = "Floating point overflow";
 constexpr const char* kIntOverflowText = "Integer overflow";
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <random>
 
 #include "engine/errors.h"
 #include "engine/soft_extended.h"
+#include "tests/support/outcome.h"
 
 namespace combcalc::soft_check {
 
@@ -30,64 +30,13 @@ inline const char* StepName(Step step) {
   return "?";
 }
 
-enum class Fault { kNone, kInvalid, kZeroDivide, kOverflow };
-
-// The fault of a step, or its result's bits when there was none.
-struct Outcome {
-  Fault fault = Fault::kNone;
-  std::uint16_t signAndExponent = 0;
-  std::uint64_t significand = 0;
-
-  static Outcome Of(SoftExtended x) { return {Fault::kNone, x.SignAndExponent(), x.Significand()}; }
-  friend bool operator==(const Outcome& a, const Outcome& b) {
-    if (a.fault != b.fault) return false;
-    return a.fault != Fault::kNone ||
-           (a.signAndExponent == b.signAndExponent && a.significand == b.significand);
-  }
-};
-
-inline void PrintBits(std::ostream& out, std::uint16_t signAndExponent, std::uint64_t significand) {
-  const auto flags = out.flags();
-  const char fill = out.fill('0');
-  out << std::hex << std::uppercase;
-  out.width(4);
-  out << signAndExponent << ':';
-  out.width(16);
-  out << significand;
-  out.flags(flags);
-  out.fill(fill);
-}
-
-inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
-  switch (outcome.fault) {
-    case Fault::kInvalid:
-      return out << "EInvalidOp";
-    case Fault::kZeroDivide:
-      return out << "EZeroDivide";
-    case Fault::kOverflow:
-      return out << "EOverflow";
-    case Fault::kNone:
-      break;
-  }
-  PrintBits(out, outcome.signAndExponent, outcome.significand);
-  return out;
-}
-
-template <typename Operation>
-Outcome Catching(Operation operation) {
-  try {
-    return Outcome::Of(operation());
-  } catch (const EInvalidOp&) {
-    return {Fault::kInvalid};
-  } catch (const EZeroDivide&) {
-    return {Fault::kZeroDivide};
-  } catch (const EOverflow&) {
-    return {Fault::kOverflow};
-  }
-}
+// The steps' outcomes are the shared ones (a fault, or the result's bits).
+using combcalc::Fault;
+using combcalc::Outcome;
+using combcalc::PrintBits;
 
 inline Outcome InSoftware(Step step, SoftExtended a, SoftExtended b) {
-  return Catching([&] {
+  return OutcomeOf([&] {
     switch (step) {
       case Step::kAdd:
         return a + b;
@@ -124,7 +73,7 @@ inline void Prepare() {
 inline Outcome Finish(long double result) {
   std::uint16_t status = 0;
   asm volatile("fnstsw %0" : "=m"(status));
-  if ((status & 0x01) != 0) return {Fault::kInvalid};
+  if ((status & 0x01) != 0) return {Fault::kInvalidOp};
   if ((status & 0x04) != 0) return {Fault::kZeroDivide};
   if ((status & 0x08) != 0) return {Fault::kOverflow};
   return Outcome::Of(SoftExtended(result));

@@ -36,7 +36,7 @@ constexpr SoftExtended X(std::uint16_t signAndExponent, std::uint64_t significan
 constexpr Outcome R(std::uint16_t signAndExponent, std::uint64_t significand) {
   return {Fault::kNone, signAndExponent, significand};
 }
-constexpr Outcome kInvalid{Fault::kInvalid};
+constexpr Outcome kInvalid{Fault::kInvalidOp};
 constexpr Outcome kZeroDivide{Fault::kZeroDivide};
 constexpr Outcome kOverflow{Fault::kOverflow};
 
@@ -516,8 +516,7 @@ const Binary128Case kBinary128Cases[] = {
 
 TEST(SoftExtendedConversionTest, Binary128RoundsOnceToNearestEven) {
   for (const Binary128Case& c : kBinary128Cases) {
-    EXPECT_EQ(soft_check::Catching([&] { return FromBinary128Bits(c.bits); }), c.expected)
-        << c.name;
+    EXPECT_EQ(OutcomeOf([&] { return FromBinary128Bits(c.bits); }), c.expected) << c.name;
   }
 }
 
@@ -591,8 +590,7 @@ TEST(SoftExtendedConversionTest, DoublesMatchTheUnit) {
     if (source.Chance(10)) bits |= 0x7FF0000000000000ULL;
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    ASSERT_EQ(soft_check::Catching([&] { return SoftExtended(value); }),
-              soft_check::x87::FromDouble(value))
+    ASSERT_EQ(OutcomeOf([&] { return SoftExtended(value); }), soft_check::x87::FromDouble(value))
         << std::hex << bits;
   }
 }
@@ -665,7 +663,7 @@ TEST(SoftExtendedConversionTest, Binary128MatchesTheCompilersConversion) {
     const auto converted = static_cast<long double>(value);
     const Outcome expected =
         std::fetestexcept(FE_OVERFLOW) != 0 ? kOverflow : Outcome::Of(SoftExtended(converted));
-    ASSERT_EQ(soft_check::Catching([&] {
+    ASSERT_EQ(OutcomeOf([&] {
                 return FromBinary128Bits({high, low});
               }),
               expected)
@@ -858,13 +856,12 @@ TEST(SoftExtendedFunctionTest, MatchTheirStandardCounterparts) {
     ASSERT_EQ(IsInfinite(x), std::isinf(host)) << Hex(x);
     ASSERT_EQ(IsFinite(x), std::isfinite(host)) << Hex(x);
     ASSERT_EQ(Outcome::Of(Abs(x)), Outcome::Of(SoftExtended(std::fabs(host)))) << Hex(x);
-    ASSERT_EQ(soft_check::Catching([&] { return RoundToInteger(x); }),
-              soft_check::x87::RoundToInteger(x))
+    ASSERT_EQ(OutcomeOf([&] { return RoundToInteger(x); }), soft_check::x87::RoundToInteger(x))
         << Hex(x);
     // Now and then far out of range, mostly near the edges of the range.
     const int exponent = source.Chance(10) ? static_cast<int>(source.Below(70000)) - 35000
                                            : static_cast<int>(source.Below(200)) - 100;
-    ASSERT_EQ(soft_check::Catching([&] { return ScaleByPowerOfTwo(x, exponent); }),
+    ASSERT_EQ(OutcomeOf([&] { return ScaleByPowerOfTwo(x, exponent); }),
               soft_check::x87::Scale(x, exponent))
         << Hex(x) << " scaled by " << exponent;
     // The library functions know only canonical encodings.

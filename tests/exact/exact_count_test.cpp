@@ -14,17 +14,12 @@
 #include "engine/partitions.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
 
 using Kind = ExactCount::Kind;
-
-#ifdef COMBCALC_SLOW_TESTS
-constexpr bool kSlowTests = true;
-#else
-constexpr bool kSlowTests = false;
-#endif
 
 std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
   const ExactCount count = ExactCountOf(routine, n, k);
@@ -256,14 +251,16 @@ TEST(CountIdentityTest, PartitionsExactlyAddUpToP) {
   }
 }
 
-// Around the borders inside the residue computation (few and many
-// unfolding steps, the count's bound changing from the compositions to
-// p(n)), at the largest n of the cases and at the limit.
+// Around the borders inside the residue computation (the plain table for
+// few parts, the pentagonal way with many and few unfolding steps, the
+// count's bound changing from the compositions to p(n)), at n = 29,000,
+// where the engine's partition counts stop, and at the limit.
 TEST(CountIdentityTest, AtMostDifferencesAreExactlyCountsAtLargeN) {
   for (std::int64_t n : {std::int64_t{29000}, static_cast<std::int64_t>(kMaxPartitionN)}) {
     const std::int64_t half = n / 2;
     for (std::int64_t k :
-         {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{170}, std::int64_t{171},
+         {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{93}, std::int64_t{94},
+          std::int64_t{123}, std::int64_t{124}, std::int64_t{170}, std::int64_t{171},
           std::int64_t{1000}, half - 1, half, half + 1, n - 1, n}) {
       EXPECT_EQ(ExactNumber("PartitionsAtMost", n, k) - ExactNumber("PartitionsAtMost", n, k - 1),
                 ExactNumber("PartitionsExactly", n, k))
@@ -299,7 +296,7 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
 // Every (n, k) of a square, parts by parts: row[m] counts the partitions
 // of m into parts of size at most j, which are those into at most j parts.
 TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   constexpr int kN = 700;
   std::vector<mpz_class> row(kN + 1, 0);
   row[0] = 1;
@@ -316,7 +313,7 @@ TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
 }
 
 TEST(SlowExactSweep, SetPartitionsMatchTheTriangleOnTheWholeSquare) {
-  if (!kSlowTests) GTEST_SKIP() << "slow sweep, enable COMBCALC_SLOW_TESTS";
+  if (!kLargeTests) GTEST_SKIP() << "slow sweep, configure with -DCOMBCALC_TEST_SIZE=large";
   constexpr int kN = 260;
   const auto s = StirlingTriangle(kN);
   for (int n = 0; n <= kN; ++n) {

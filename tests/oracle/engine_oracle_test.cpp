@@ -137,7 +137,7 @@ std::vector<RoutineSweep> Sweeps() {
   // Long binomial rows; the model's cost grows as k^2 per pair.
   auto largeK = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-2, 70)),
-                     static_cast<std::int32_t>(s.Between(140, COMBCALC_SLOW_ORACLE ? 1754 : 600))};
+                     static_cast<std::int32_t>(s.Between(140, kLargeTests ? 1754 : 600))};
   };
   auto distinctIntoIdentical = [](Sample& s) {
     return Arguments{static_cast<std::int32_t>(s.Between(-3, 70)),
@@ -150,7 +150,7 @@ std::vector<RoutineSweep> Sweeps() {
   // p(n) passes 2^64 near n = 416: the running sums are rounded there.
   auto largePartitions = [](Sample& s) {
     const auto n =
-        static_cast<std::int32_t>(COMBCALC_SLOW_ORACLE ? s.Between(380, 800) : s.Between(400, 500));
+        static_cast<std::int32_t>(kLargeTests ? s.Between(380, 800) : s.Between(400, 500));
     return Arguments{n, static_cast<std::int32_t>(s.Between(2, n + 5))};
   };
   const std::vector<Region> partitionRegions = {
@@ -213,59 +213,26 @@ std::vector<RoutineSweep> Sweeps() {
   };
 }
 
-Fault EngineFault(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EOverflow&) {
-    return Fault::kOverflow;
-  } catch (const EInvalidOp&) {
-    return Fault::kInvalidOp;
-  } catch (const EZeroDivide&) {
-    return Fault::kZeroDivide;
-  } catch (const EStackOverflow&) {
-    return Fault::kStackOverflow;
-  } catch (const EIntOverflow&) {
-    return Fault::kIntOverflow;
-  }
-}
-
 // Empty when the engine agrees with the model for (n, k).
 std::string Compare(const CountingRoutine& routine, const Outcome& expected, std::int32_t n,
                     std::int32_t k) {
-  Fault fault = Fault::kNone;
-  std::int64_t exact = 0;
-  ExtendedReal real = 0;
   EnterArithmeticMode();
-  try {
-    if (routine.exact != nullptr) {
-      exact = routine.exact(n, k);
-    } else if (routine.real != nullptr) {
-      real = routine.real(n, k);
-    } else {
-      real = routine.realOfN(n);
-    }
-  } catch (const Exception&) {
-    fault = EngineFault(std::current_exception());
-  }
+  const Outcome engine =
+      routine.exact != nullptr ? OutcomeOf([&] { return routine.exact(n, k); }) : OutcomeOf([&] {
+        return routine.real != nullptr ? routine.real(n, k) : routine.realOfN(n);
+      });
   const std::string where =
       std::string(routine.name) + "(" + std::to_string(n) + ", " + std::to_string(k) + "): ";
-  if (fault != expected.fault) {
-    return where + "engine " + FaultName(fault) + ", model " + FaultName(expected.fault);
+  if (engine.fault != expected.fault) {
+    return where + "engine " + FaultName(engine.fault) + ", model " + FaultName(expected.fault);
   }
-  if (fault != Fault::kNone) return "";
-  if (expected.isExact) {
-    if (exact != expected.exact) {
-      return where + "engine " + std::to_string(exact) + ", model " +
-             std::to_string(expected.exact);
-    }
-    return "";
+  if (engine == expected) return "";
+  if (expected.exact) {
+    return where + "engine " + std::to_string(engine.exact.value_or(0)) + ", model " +
+           std::to_string(*expected.exact);
   }
-  const ExtendedBits engineBits = BitsOf(real);
-  const ExtendedBits modelBits = BitsOf(expected.real.ToLongDouble());
-  if (!(engineBits == modelBits)) {
-    return where + "engine " + DescribeBits(engineBits) + ", model " + DescribeBits(modelBits);
-  }
-  return "";
+  return where + "engine " + DescribeBits(BitsOf(engine)) + ", model " +
+         DescribeBits(BitsOf(expected));
 }
 
 class EngineOracleTest : public ::testing::TestWithParam<RoutineSweep> {
@@ -360,10 +327,10 @@ TEST(CleanUnitTest, TheRoadOfAClickIgnoresTheModeItFinds) {
                               std::to_string(k) + ") after control word " + std::to_string(word);
     if (expected->fault != Fault::kNone) {
       EXPECT_NE(fault, "") << where;
-    } else if (expected->isExact) {
-      EXPECT_EQ(text, std::to_string(expected->exact)) << where;
+    } else if (expected->exact) {
+      EXPECT_EQ(text, std::to_string(*expected->exact)) << where;
     } else {
-      EXPECT_EQ(CheckRealText(expected->real.ToLongDouble(), text, "."), "") << where;
+      EXPECT_EQ(CheckRealText(ValueOf(*expected), text, "."), "") << where;
     }
   }
   EXPECT_GT(compared, 2000);
@@ -376,40 +343,39 @@ TEST(CleanUnitTest, TheRoadOfAClickIgnoresTheModeItFinds) {
 TEST(X87ModelTest, ReproducesKnownRoundings) {
   const auto c27 = Recompute("Combinations", 27, 0);
   ASSERT_TRUE(c27);
-  EXPECT_EQ(c27->real.ToLongDouble(), 1.0L + 0x1p-62L);
+  EXPECT_EQ(ValueOf(*c27), 1.0L + 0x1p-62L);
   const auto c28 = Recompute("Combinations", 28, 14);
-  EXPECT_EQ(c28->real.ToLongDouble(), 40116600.0L);
+  EXPECT_EQ(ValueOf(*c28), 40116600.0L);
   EXPECT_EQ(Recompute("Combinations", 1755, 1)->fault, Fault::kOverflow);
   EXPECT_EQ(Recompute("Combinations", 1754, 1754)->fault, Fault::kNone);
   EXPECT_EQ(Recompute("Derangements", 21, 0)->fault, Fault::kIntOverflow);
-  EXPECT_EQ(Recompute("Derangements", 20, 0)->real.ToLongDouble(), 895014631192902121.0L);
+  EXPECT_EQ(ValueOf(*Recompute("Derangements", 20, 0)), 895014631192902121.0L);
   EXPECT_EQ(Recompute("Rencontres", 0, -66)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("Rencontres", 1755, 2000)->fault, Fault::kOverflow);
   EXPECT_EQ(Recompute("Rencontres", 2000, kMin)->fault, Fault::kOverflow);
   EXPECT_EQ(Recompute("Combinations", 5, kMin)->fault, Fault::kIntOverflow);
-  EXPECT_EQ(Recompute("Surjections", 18, 10)->real.ToLongDouble(), 134672620008326400.0L);
+  EXPECT_EQ(ValueOf(*Recompute("Surjections", 18, 10)), 134672620008326400.0L);
   EXPECT_EQ(Recompute("Surjections", 19, 10)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("Surjections", 5, kMin)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("DistinctIntoIdentical", 8, 500)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("PartitionsExactly", kMax, -5)->fault, Fault::kIntOverflow);
-  EXPECT_NEAR(static_cast<double>(Recompute("Surjections", 1, 27)->real.ToLongDouble()), -2.67e-11,
-              0.01e-11);
-  EXPECT_EQ(Recompute("Surjections", 0, 2)->real.ToLongDouble(), -1.0L);
+  EXPECT_NEAR(static_cast<double>(ValueOf(*Recompute("Surjections", 1, 27))), -2.67e-11, 0.01e-11);
+  EXPECT_EQ(ValueOf(*Recompute("Surjections", 0, 2)), -1.0L);
   EXPECT_EQ(Recompute("IntPower", 10, 19)->fault, Fault::kIntOverflow);
   EXPECT_EQ(Recompute("IntPower", 2, 62)->exact, std::int64_t{1} << 62);
   EXPECT_EQ(Recompute("IntPower", -2, 63)->exact, INT64_MIN);
   EXPECT_EQ(Recompute("IntPower", -1, kMax)->exact, -1);
   EXPECT_EQ(Recompute("DistinctIntoDistinct", 64, 2)->fault, Fault::kIntOverflow);
-  EXPECT_EQ(Recompute("PartitionsAtMost", 100, 100)->real.ToLongDouble(), 190569292.0L);
-  EXPECT_EQ(Recompute("PartitionsExactly", 100, 10)->real.ToLongDouble(), 2977866.0L);
-  EXPECT_EQ(Recompute("PartitionsAtMost", -3, 2)->real.ToLongDouble(), 1.0L);
-  EXPECT_EQ(Recompute("DistinctIntoIdentical", 0, 2)->real.ToLongDouble(), 0.5L);
+  EXPECT_EQ(ValueOf(*Recompute("PartitionsAtMost", 100, 100)), 190569292.0L);
+  EXPECT_EQ(ValueOf(*Recompute("PartitionsExactly", 100, 10)), 2977866.0L);
+  EXPECT_EQ(ValueOf(*Recompute("PartitionsAtMost", -3, 2)), 1.0L);
+  EXPECT_EQ(ValueOf(*Recompute("DistinctIntoIdentical", 0, 2)), 0.5L);
   // Combinations(2, 3000): 2 divided by 2..3000 ends at zero; on the way it
   // passes the denormals, where each quotient keeps fewer bits.
-  EXPECT_TRUE(Recompute("Combinations", 2, 3000)->real.IsZero());
-  const Real tiny = Recompute("Combinations", 2, 1756)->real;
-  EXPECT_EQ(BitsOf(tiny.ToLongDouble()).StoredExponent(), 0);
-  EXPECT_FALSE(tiny.IsZero());
+  EXPECT_EQ(ValueOf(*Recompute("Combinations", 2, 3000)), 0.0L);
+  const ExtendedBits tiny = BitsOf(*Recompute("Combinations", 2, 1756));
+  EXPECT_EQ(tiny.StoredExponent(), 0);
+  EXPECT_NE(tiny.significand, 0U);
 }
 
 TEST(X87ModelTest, RoundsIntoDenormalsOnceAndOverflowsAtTheTop) {

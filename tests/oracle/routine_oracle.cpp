@@ -209,7 +209,8 @@ bool PartitionModelCovers(std::string_view routine, std::int32_t n, std::int32_t
     if (k == 1 || n == k || k > n) return true;
     const std::int64_t rest = std::int64_t{n} - k;
     // Beyond 32 bits the model raises at once.
-    return rest > INT32_MAX || PartitionModelCovers("PartitionsAtMost", static_cast<Int32>(rest), k);
+    return rest > INT32_MAX ||
+           PartitionModelCovers("PartitionsAtMost", static_cast<Int32>(rest), k);
   }
   if (routine == "PartitionsAtMost") {
     return n == 1 || k <= 1 || n <= kLargestModelledPartition;
@@ -223,45 +224,61 @@ void ClearCaches() {
   AtMostMemo().clear();
 }
 
+namespace {
+
+// The bits through the model's own reader, not the engine's.
+Outcome RealOutcome(const Real& value) {
+  const ExtendedBits bits = BitsOf(value.ToLongDouble());
+  return {Fault::kNone, bits.signAndExponent, bits.significand};
+}
+
+}  // namespace
+
+ExtendedBits BitsOf(const Outcome& outcome) {
+  return {outcome.significand, outcome.signAndExponent};
+}
+
+ExtendedReal ValueOf(const Outcome& outcome) {
+  return FromBits(BitsOf(outcome));
+}
+
 std::optional<Outcome> Recompute(std::string_view routine, std::int32_t n, std::int32_t k) {
   if (!PartitionModelCovers(routine, n, k)) return std::nullopt;
   Outcome outcome;
   try {
     if (routine == "IntPower") {
-      outcome.isExact = true;
-      outcome.exact = Power(n, k);
+      outcome = Outcome::Exact(Power(n, k));
     } else if (routine == "DistinctIntoDistinct") {
-      outcome.isExact = true;
-      outcome.exact = Power(k, n);
+      outcome = Outcome::Exact(Power(k, n));
     } else if (routine == "Arrangements") {
-      outcome.real = Arrangements(n, k);
+      outcome = RealOutcome(Arrangements(n, k));
     } else if (routine == "Combinations") {
-      outcome.real = Combinations(n, k);
+      outcome = RealOutcome(Combinations(n, k));
     } else if (routine == "CombinationsRep") {
-      outcome.real = Combinations(Minus(Plus(n, k), 1), k);
+      outcome = RealOutcome(Combinations(Minus(Plus(n, k), 1), k));
     } else if (routine == "Derangements") {
-      outcome.real = Derangements(n);
+      outcome = RealOutcome(Derangements(n));
     } else if (routine == "Rencontres") {
-      outcome.real = Rencontres(n, k);
+      outcome = RealOutcome(Rencontres(n, k));
     } else if (routine == "Surjections") {
-      outcome.real = Surjections(n, k);
+      outcome = RealOutcome(Surjections(n, k));
     } else if (routine == "Stirling2") {
-      outcome.real = Stirling2(n, k);
+      outcome = RealOutcome(Stirling2(n, k));
     } else if (routine == "DistinctIntoIdentical") {
-      outcome.real = DistinctIntoIdentical(n, k);
+      outcome = RealOutcome(DistinctIntoIdentical(n, k));
     } else if (routine == "IdenticalIntoDistinct") {
-      outcome.real = Combinations(Minus(Plus(n, k), 1), Minus(k, 1));
+      outcome = RealOutcome(Combinations(Minus(Plus(n, k), 1), Minus(k, 1)));
     } else if (routine == "IdenticalOntoDistinct") {
-      outcome.real = Combinations(Minus(n, 1), Minus(k, 1));
+      outcome = RealOutcome(Combinations(Minus(n, 1), Minus(k, 1)));
     } else if (routine == "PartitionsAtMost") {
-      outcome.real = PartitionsAtMost(n, k);
+      outcome = RealOutcome(PartitionsAtMost(n, k));
     } else if (routine == "PartitionsExactly") {
-      outcome.real = PartitionsExactly(n, k);
+      outcome = RealOutcome(PartitionsExactly(n, k));
     } else {
       return std::nullopt;
     }
   } catch (const ModelFault& fault) {
-    outcome.fault = fault.fault;
+    outcome = Outcome(fault.fault);
   }
   return outcome;
 }

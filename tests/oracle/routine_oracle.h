@@ -17,13 +17,6 @@
 
 namespace combcalc::oracle {
 
-struct Outcome {
-  Fault fault = Fault::kNone;
-  bool isExact = false;    // an exact-integer routine
-  std::int64_t exact = 0;  // its value
-  Real real;               // the real routines' value
-};
-
 // nullopt when the routine is unknown or the arguments lie outside what the
 // model computes in reasonable time (partition counts of large n: see
 // PartitionModelCovers).
@@ -32,6 +25,10 @@ std::optional<Outcome> Recompute(std::string_view routine, std::int32_t n, std::
 // The partition counts are recomputed by their mutual recursion with a
 // cache, about n^3/6 additions for the worst k; the model stops at n = 800.
 bool PartitionModelCovers(std::string_view routine, std::int32_t n, std::int32_t k);
+
+// A real outcome's value and bits.
+ExtendedReal ValueOf(const Outcome& outcome);
+ExtendedBits BitsOf(const Outcome& outcome);
 
 // Drops the caches (they grow with the arguments seen).
 void ClearCaches();

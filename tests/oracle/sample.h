@@ -7,19 +7,9 @@
 #include <initializer_list>
 #include <random>
 
-#ifndef COMBCALC_SLOW_ORACLE
-#define COMBCALC_SLOW_ORACLE 0
-#endif
+#include "tests/support/test_size.h"
 
 namespace combcalc::oracle {
-
-// The sweeps' size in percent of the plain ctest sample: ten times as many
-// in the slow build; an emulated build may take fewer.
-#ifndef COMBCALC_ORACLE_SAMPLE_PERCENT
-#define COMBCALC_ORACLE_SAMPLE_PERCENT (COMBCALC_SLOW_ORACLE ? 1000 : 100)
-#endif
-inline constexpr long kSamplePercent = COMBCALC_ORACLE_SAMPLE_PERCENT;
-constexpr long Scaled(long plainCount) { return plainCount * kSamplePercent / 100; }
 
 class Sample {
  public:

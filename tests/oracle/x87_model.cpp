@@ -44,26 +44,6 @@ Real Rounded(Operation operation) {
 
 }  // namespace
 
-const char* FaultName(Fault fault) {
-  switch (fault) {
-    case Fault::kNone:
-      return "no fault";
-    case Fault::kOverflow:
-      return "overflow";
-    case Fault::kInvalidOp:
-      return "invalid operation";
-    case Fault::kZeroDivide:
-      return "division by zero";
-    case Fault::kStackOverflow:
-      return "stack overflow";
-    case Fault::kConvert:
-      return "conversion error";
-    case Fault::kIntOverflow:
-      return "integer overflow";
-  }
-  return "?";
-}
-
 Real::Real() {
   mpfr_init2(value_, kPrecision);
   mpfr_set_zero(value_, +1);

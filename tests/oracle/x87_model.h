@@ -13,22 +13,9 @@
 #include <string>
 
 #include "engine/numeric_types.h"
+#include "tests/support/outcome.h"
 
 namespace combcalc::oracle {
-
-// kIntOverflow: an integer step whose exact result leaves its type (not a
-// fault of the unit; the routine models raise it).
-enum class Fault {
-  kNone,
-  kOverflow,
-  kInvalidOp,
-  kZeroDivide,
-  kStackOverflow,
-  kConvert,
-  kIntOverflow
-};
-
-const char* FaultName(Fault fault);
 
 struct ModelFault {
   Fault fault;

@@ -24,7 +24,7 @@
 #include "engine/routine_table.h"
 #include "fuzz/quick_arguments.h"
 #include "tests/oracle/sample.h"
-#include "tests/window/gui_fixture.h"
+#include "tests/window/window_fixture.h"
 #include "window/main_window.h"
 #include "window/main_window_definition.h"
 #include "window/text/block_road.h"
@@ -145,12 +145,11 @@ std::string ShownTextProblem(const QString& shown, const QString& expected) {
   return "";
 }
 
-class WindowAbuseTest : public ::testing::Test {
+class WindowAbuseTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    MainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     // Every block of the definition tables must be there: a block that is
     // missing is a fault of the window, not a reason to abuse fewer blocks.
     for (const BlockDefinition& definition : BlockDefinitions()) {
@@ -172,7 +171,6 @@ class WindowAbuseTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<TForm1> form_;
   std::vector<Block> blocks_;
 };
 

@@ -1,11 +1,13 @@
 // One click per block through its real OK button, with a case that shows
 // the block's routine and result kind; the error road through the real
-// window; the decimal separator on a locale change.
+// window, by mouse and by key; the decimal separator on a locale change.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QString>
+#include <ostream>
+#include <string>
 
 #include "tests/window/window_fixture.h"
 #include "window/error_display.h"
@@ -17,6 +19,7 @@ namespace {
 using testing::MainWindowTest;
 using testing::RunExpectingErrorBox;
 using testing::RunExpectingNoBox;
+using testing::Way;
 
 struct ClickCase {
   const char* button;
@@ -74,63 +77,100 @@ TEST_P(BlockClickTest, OkComputesTheBlocksRoutineIntoItsResultBox) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBlock, BlockClickTest, ::testing::ValuesIn(kClickCases));
 
-using ErrorRoadTest = MainWindowTest;
+// A click that ends on the error road, pressed one of the ways a user
+// presses, then a good click on the same block.
+struct ErrorRoadCase {
+  const char* name;
+  Way way;
+  const char* button;
+  const char* kBox;  // nullptr for the block of n alone
+  const char* nBox;
+  const char* resultBox;
+  const char* kText;
+  const char* nText;
+  const char* message;
+  const char* initialResult;
+  const char* goodK;
+  const char* goodN;
+  const char* goodResult;
+};
 
-TEST_F(ErrorRoadTest, BadTextShowsTheBoxAndTheFocusReturnsToTheButton) {
-  Type(QStringLiteral("Edit21"), QStringLiteral("abc"));
-  Type(QStringLiteral("Edit22"), QStringLiteral("xyz"));
-  Button(QStringLiteral("Button8"))->setFocus(Qt::TabFocusReason);
-  const auto box = RunExpectingErrorBox(
-      [&] { QTest::keyClick(Button(QStringLiteral("Button8")), Qt::Key_Return); });
+void PrintTo(const ErrorRoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr const char* kNotAnInteger = "'abc' is not a valid integer value.";
+
+const ErrorRoadCase kErrorRoadCases[] = {
+    {"BadTextByMouse", Way::kMouse, "Button3", "Edit7", "Edit8", "Edit9", "abc", "xyz",
+     kNotAnInteger, "1", "2", "5", "10"},
+    {"BadTextByEnter", Way::kEnter, "Button8", "Edit21", "Edit22", "Edit23", "abc", "xyz",
+     kNotAnInteger, "0", "3", "5", "150"},
+    {"BadTextBySpace", Way::kSpace, "Button2", "Edit4", "Edit5", "Edit6", "abc", "xyz",
+     kNotAnInteger, "1", "2", "5", "20"},
+    {"CombinationsOverflow", Way::kMouse, "Button3", "Edit7", "Edit8", "Edit9", "1", "1755",
+     "Floating point overflow.", "1", "14", "28", "40116600"},
+    {"CombinationsRepOverflow", Way::kMouse, "Button4", "Edit10", "Edit11", "Edit12", "756", "1000",
+     "Floating point overflow.", nullptr, "4", "10", "715"},
+    {"DerangementsIntegerOverflow", Way::kEnter, "Button6", nullptr, "Edit17", "Edit18", nullptr,
+     "21", "Integer overflow.", nullptr, nullptr, "10", "1334961"},
+    {"RencontresIntegerOverflow", Way::kSpace, "Button5", "Edit13", "Edit14", "Edit15", "-66", "0",
+     "Integer overflow.", nullptr, "2", "7", "924"},
+    {"IntPowerIntegerOverflow", Way::kKeypadEnter, "Button1", "Edit1", "Edit2", "Edit3", "19", "10",
+     "Integer overflow.", nullptr, "13", "3", "1594323"},
+    {"PartitionsStackOverflow", Way::kMouse, "Button13", "Edit36", "Edit37", "Edit38", "2", "30000",
+     "Stack overflow.", nullptr, "3", "10", "14"},
+};
+
+class ErrorRoadTest : public MainWindowTest, public ::testing::WithParamInterface<ErrorRoadCase> {};
+
+TEST_P(ErrorRoadTest, OneBoxKeepsEveryBoxAndTheFocusReturnsToTheButton) {
+  const ErrorRoadCase& c = GetParam();
+  const QString button = QString::fromLatin1(c.button);
+  const QString resultBox = QString::fromLatin1(c.resultBox);
+  if (c.kBox != nullptr) Type(QString::fromLatin1(c.kBox), QString::fromLatin1(c.kText));
+  Type(QString::fromLatin1(c.nBox), QString::fromLatin1(c.nText));
+  const QString before = Box(resultBox)->text();
+  if (c.initialResult != nullptr) {
+    EXPECT_EQ(before, QString::fromLatin1(c.initialResult));
+  }
+  Button(button)->setFocus(Qt::TabFocusReason);
+  const auto box = RunExpectingErrorBox([&] { PressOk(button, c.way); });
   ASSERT_TRUE(box.shown);
-  EXPECT_EQ(box.text, QStringLiteral("'abc' is not a valid integer value."));
+  EXPECT_EQ(box.text, QString::fromLatin1(c.message));
+  // The test program runs as "/usr/bin/combcalc.test".
   EXPECT_EQ(box.title, QStringLiteral("combcalc"));
   EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.textFormat, Qt::PlainText);
+  EXPECT_EQ(box.modality, Qt::ApplicationModal);
   EXPECT_EQ(box.buttonCount, 1);
   EXPECT_FALSE(box.overrideCursorWhileShown);
   // A screen reader announces the box as an alert with its message.
   EXPECT_EQ(box.accessibleRole, QAccessible::AlertMessage);
   EXPECT_EQ(box.accessibleValue, box.text);
-  EXPECT_EQ(Box(QStringLiteral("Edit23"))->text(), QStringLiteral("0"));
-  EXPECT_EQ(form_->focusWidget(), Button(QStringLiteral("Button8")));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(ErrorRoadTest, ArithmeticFaultsKeepTheResultAndLeaveNoTrace) {
-  struct Case {
-    const char* button;
-    const char* kBox;
-    const char* nBox;
-    const char* resultBox;
-    const char* kText;
-    const char* nText;
-    const char* message;
-  };
-  const Case kCases[] = {
-      {"Button3", "Edit7", "Edit8", "Edit9", "1", "1755", "Floating point overflow."},
-      {"Button4", "Edit10", "Edit11", "Edit12", "756", "1000", "Floating point overflow."},
-      {"Button6", nullptr, "Edit17", "Edit18", nullptr, "21", "Integer overflow."},
-      {"Button5", "Edit13", "Edit14", "Edit15", "-66", "0", "Integer overflow."},
-      {"Button1", "Edit1", "Edit2", "Edit3", "19", "10", "Integer overflow."},
-      {"Button13", "Edit36", "Edit37", "Edit38", "2", "30000", "Stack overflow."},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.button);
-    if (c.kBox != nullptr) Type(QString::fromLatin1(c.kBox), QString::fromLatin1(c.kText));
-    Type(QString::fromLatin1(c.nBox), QString::fromLatin1(c.nText));
-    const QString before = Box(QString::fromLatin1(c.resultBox))->text();
-    const auto box = RunExpectingErrorBox([&] { Click(QString::fromLatin1(c.button)); });
-    EXPECT_EQ(box.text, QString::fromLatin1(c.message));
-    EXPECT_EQ(Box(QString::fromLatin1(c.resultBox))->text(), before);
+  EXPECT_EQ(Box(resultBox)->text(), before);
+  if (c.kBox != nullptr) {
+    EXPECT_EQ(Box(QString::fromLatin1(c.kBox))->text(), QString::fromLatin1(c.kText));
   }
+  EXPECT_EQ(Box(QString::fromLatin1(c.nBox))->text(), QString::fromLatin1(c.nText));
+  // Under offscreen no window is re-activated; the focus widget is restored.
+  EXPECT_EQ(form_->focusWidget(), Button(button));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
   // The next click computes cleanly.
-  Type(QStringLiteral("Edit7"), QStringLiteral("14"));
-  Type(QStringLiteral("Edit8"), QStringLiteral("28"));
-  RunExpectingNoBox([&] { Click(QStringLiteral("Button3")); });
-  EXPECT_EQ(Box(QStringLiteral("Edit9"))->text(), QStringLiteral("40116600"));
+  if (c.kBox != nullptr) Type(QString::fromLatin1(c.kBox), QString::fromLatin1(c.goodK));
+  Type(QString::fromLatin1(c.nBox), QString::fromLatin1(c.goodN));
+  Button(button)->setFocus(Qt::TabFocusReason);
+  RunExpectingNoBox([&] { PressOk(button, c.way); });
+  EXPECT_EQ(Box(resultBox)->text(), QString::fromLatin1(c.goodResult));
 }
 
-TEST_F(ErrorRoadTest, AVeryLongTextStillGivesABoxThatFitsOnTheScreen) {
+INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, ErrorRoadTest, ::testing::ValuesIn(kErrorRoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using LongErrorTextTest = MainWindowTest;
+
+TEST_F(LongErrorTextTest, AVeryLongTextStillGivesABoxThatFitsOnTheScreen) {
   const QString typed(30000, QLatin1Char('9'));
   Box(QStringLiteral("Edit4"))->setText(typed);
   const auto box = RunExpectingErrorBox([&] { Click(QStringLiteral("Button2")); });

@@ -1,5 +1,5 @@
-// A shown, active main window for GUI tests, with its controls found by
-// name the way a user's tools (and the tests) see them.
+// The one fixture of the GUI tests: a shown, active main window, with its
+// controls found by name the way a user's tools (and the tests) see them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 #include "window/main_window.h"
 
 namespace combcalc::testing {
+
+// The ways a user presses an OK button.
+enum class Way { kMouse, kEnter, kKeypadEnter, kSpace };
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -44,6 +47,24 @@ class MainWindowTest : public ::testing::Test {
     }
   }
   void Click(const QString& button) const { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+  // Presses an OK button; the keys go to the button, which has the focus.
+  void PressOk(const QString& button, Way way) const {
+    switch (way) {
+      case Way::kMouse:
+        Click(button);
+        break;
+      case Way::kEnter:
+        QTest::keyClick(Button(button), Qt::Key_Return);
+        break;
+      case Way::kKeypadEnter:
+        QTest::keyClick(Button(button), Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+      case Way::kSpace:
+        QTest::keyClick(Button(button), Qt::Key_Space);
+        break;
+    }
+  }
 
   std::unique_ptr<TForm1> form_;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # AddressSanitizer + UndefinedBehaviorSanitizer build (-fno-sanitize-recover=all)
 # of the engine, the text rules, the window and every test, run under ctest.
-# The slow sweeps stay off (COMBCALC_SLOW_TESTS is not set here). Leaks that
+# The tests at their plain size (COMBCALC_TEST_SIZE is not set here). Leaks that
 # LeakSanitizer finds inside Qt's or fontconfig's own caches are suppressed
 # by tools/lsan-suppressions.txt (none have shown up, so the file does not
 # exist yet); nothing else is. About 5 minutes on two cores.

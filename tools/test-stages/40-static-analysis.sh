@@ -7,7 +7,7 @@
 set -euo pipefail
 build="$ROOT/build-analysis"
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DCOMBCALC_BUILD_BENCH=ON -DCOMBCALC_SLOW_TESTS=ON >/dev/null
+  -DCOMBCALC_BUILD_BENCH=ON -DCOMBCALC_TEST_SIZE=large >/dev/null
 
 # One entry per source file of the project's own; the generated Qt sources
 # (moc, rcc) in the build tree are not ours and do not exist before a build.

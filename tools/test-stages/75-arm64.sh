@@ -13,7 +13,7 @@ fail() {
 }
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$triplet.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
-  -DCOMBCALC_ORACLE_SAMPLE_PERCENT=10 >/dev/null
+  -DCOMBCALC_TEST_SIZE=small >/dev/null
 cmake --build "$build" --parallel "$JOBS"
 file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"
 ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"

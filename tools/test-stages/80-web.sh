@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The web edition: built by tools/web.sh (emscripten, into build-web/, with
-# GNU GMP built for WebAssembly on a fresh clone), combcalc-cli.js under
-# Node against the native combcalc-cli on random batch lines (in the C
-# locale, with ",", and with --exact), the page in headless Chromium
+# The web edition: built by tools/web.sh (emscripten, into build-web/),
+# combcalc-cli.js under Node against the native combcalc-cli on random batch
+# lines (in the C locale and with ","), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
 # window, the one-column layout on a phone, accessible texts and their
 # language as the desktop window chooses it, keys, a computation in every
@@ -10,13 +9,14 @@
 # languages, separator, wait state, the spoken result, the installable app
 # offline and after a new build, Content-Security-Policy, axe-core's rules,
 # the page opened from disk, and the worker's module against the native
-# combcalc-cli on 10 000 random lines), and its figures
-# (web/tests/measure.py).
+# combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
+# this stage configures with the site), and its figures (web/tests/measure.py).
 # About 8 minutes on two cores, GMP's build (2.5 minutes) included.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+export XDG_RUNTIME_DIR="$scratch"
 fail() {
   echo "80-web: $*" >&2
   exit 1
@@ -38,20 +38,6 @@ lap "build (tools/web.sh)"
 ctest --test-dir "$wasm" --output-on-failure
 lap "ctest of the emscripten build"
 
-# The native reference: the main build (stage 10) and the Qt window's
-# controls for the browser tests.
-build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc-cli window_controls_dump >/dev/null
-native="$build/tools/combcalc-cli"
-node_cli="node $wasm/tools/combcalc-cli.js"
-bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
-bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
-  "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
-# The exact counts from GMP built for WebAssembly against the machine's.
-bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
-lap "combcalc-cli.js against combcalc-cli"
-
 # axe-core, the accessibility rules the browser tests run, from the npm
 # registry into the emscripten build folder, once for each version.
 axe_version=4.14.1
@@ -62,34 +48,40 @@ if [[ "$(node -p "require('$axe/package.json').version" 2>/dev/null)" != "$axe_v
 fi
 lap "axe-core $axe_version (npm)"
 
-# The desktop window's controls for the browsers' languages: English,
-# Russian, and English for German, which the window does not speak.
-export XDG_RUNTIME_DIR="$scratch"
-desktop=()
-for language in en-US ru-RU de-DE; do
-  QT_QPA_PLATFORM=offscreen "$build/tests/window_controls_dump" "$language" \
-    >"$scratch/desktop-$language.jsonl" 2>/dev/null
-  desktop+=(--desktop-controls "$language=$scratch/desktop-$language.jsonl")
-done
-/usr/bin/python3 "$ROOT/web/tests/browser_test.py" --site "$site" "${desktop[@]}" \
-  --desktop-dump "$build/tests/window_controls_dump" \
-  --native-cli "$native" --axe "$axe/axe.min.js" \
-  --screenshot "$scratch/screenshot-web.png" --phone-screenshot "$scratch/screenshot-phone.png" \
-  2>"$scratch/browser.log" || { cat "$scratch/browser.log"; fail "browser tests failed"; }
-tail -n 3 "$scratch/browser.log"
+# The native reference: the main build (stage 10), which registers the
+# browser tests with this site, and the Qt window's controls for them.
+build="$ROOT/build"
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
+  -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
+cmake --build "$build" --parallel "$JOBS" --target combcalc-cli window_controls_dump >/dev/null
+native="$build/tools/combcalc-cli"
+node_cli="node $wasm/tools/combcalc-cli.js"
+bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
+bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
+  "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
+# The exact counts from GMP built for WebAssembly against the machine's.
+bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
+lap "combcalc-cli.js against combcalc-cli"
+
+# The test writes its log and pictures here; none may be left from a run before.
+browser="$build/tests/web_browser_test"
+rm -rf "$browser"
+ctest --test-dir "$build" -L web --no-tests=error --output-on-failure >"$scratch/ctest-web" ||
+  { cat "$scratch/ctest-web"; fail "browser tests failed"; }
+tail -n 3 "$browser/browser.log"
 for picture in screenshot-web screenshot-phone; do
-  file -b "$scratch/$picture.png" | grep -q '^PNG image data' || fail "no $picture.png"
+  file -b "$browser/$picture.png" | grep -q '^PNG image data' || fail "no $picture.png"
 done
-lap "browser tests (headless Chromium)"
+lap "browser tests (ctest -L web)"
 
 /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
 lap "figures (headless Chromium)"
 
 echo "--- 80-web summary"
 grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
-grep -E '^(Ran|OK|FAILED)' "$scratch/browser.log" | tr '\n' ' '
+grep -E '^(Ran|OK|FAILED)' "$browser/browser.log" | tr '\n' ' '
 echo
-grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$scratch/browser.log" || true
+grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$browser/browser.log" || true
 grep -E '^(page ready|typical click|slowest exact count|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
 echo "slowest click of a block: $(awk '/^slowest known click/ { clicks = 1; next } /^[^ ]/ { clicks = 0 } clicks && /^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
 cat "$scratch/laps"

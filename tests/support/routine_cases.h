@@ -1,4 +1,7 @@
-// Named cases for the tables of the counting routines' tests.
+// Named cases for the tables of the counting routines' tests, and the three
+// suites that run them (routine_suites.cpp). A test file instantiates a
+// suite with its table:
+//   INSTANTIATE_TEST_SUITE_P(Selections, RoutineValueTest, testing::Values(...));
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,17 +48,6 @@ struct FaultCase {
   InputInteger k;
 };
 
-// The case's routine raises EOverflow, an EMathError, with its message.
-inline void ExpectFloatingPointOverflow(const FaultCase& c) {
-  try {
-    const ExtendedReal value = c.routine(c.n, c.k);
-    ADD_FAILURE() << "no fault, value " << value;
-  } catch (const EOverflow& error) {
-    EXPECT_EQ(error.Message(), "Floating point overflow");
-    EXPECT_NE(dynamic_cast<const EMathError*>(&error), nullptr);
-  }
-}
-
 // Test listings show a case by its name.
 inline void PrintTo(const ValueCase& c, std::ostream* out) {
   *out << c.name;
@@ -66,5 +58,12 @@ inline void PrintTo(const TextCase& c, std::ostream* out) {
 inline void PrintTo(const FaultCase& c, std::ostream* out) {
   *out << c.name;
 }
+
+// Gives its case's value, bit for bit, and raises nothing.
+class RoutineValueTest : public testing::TestWithParam<ValueCase> {};
+// Shows its case's text.
+class RoutineTextTest : public testing::TestWithParam<TextCase> {};
+// Raises EOverflow, an EMathError, with its message.
+class RoutineOverflowTest : public testing::TestWithParam<FaultCase> {};
 
 }  // namespace combcalc

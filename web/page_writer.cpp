@@ -14,8 +14,9 @@
 // order) with its kind, place, size, text, font, its place in the narrow
 // layout, and its accessible name and description in every language the
 // window speaks; the blocks with their routines; the keyboard order; the
-// rule that chooses the accessible language. The page itself holds no
-// layout.
+// rule that chooses the accessible language; the page's own texts in every
+// language; and every translation, for the module's texts about the exact
+// count. The page itself holds no layout.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -242,6 +243,15 @@ class AccessibleTexts {
  private:
   const Translations& translations_;
 };
+
+// --- the page's own texts -------------------------------------------------------
+
+// Shown where the browser will not start the page's computations for a page
+// opened from disk.
+constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
+    "WebPage",
+    "Этот браузер не выполняет вычисления страницы, открытой из файла. "
+    "Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web");
 
 // --- the narrow layout ---------------------------------------------------------
 // Below the window's width the page is one column: the blocks one under
@@ -568,8 +578,21 @@ std::string DefinitionScript(const Translations& translations) {
   }
 
   std::vector<std::string> languages;
-  for (const std::string& language : translations.Languages())
+  Object serveFolderNotice;
+  Object translationLists;
+  for (const std::string& language : translations.Languages()) {
     languages.push_back(Quoted(language));
+    serveFolderNotice.Add(language, translations.Translated(language, kServeFolderNotice));
+    std::string list = "[";
+    const auto texts = translations.byLanguage.find(language);
+    if (texts != translations.byLanguage.end()) {
+      for (const auto& [source, translation] : texts->second) {
+        if (list.size() > 1) list += ", ";
+        list += Quoted(source) + ", " + Quoted(translation);
+      }
+    }
+    translationLists.Raw(language, list + "]");
+  }
   Object window;
   window.Add("name", "Form1")
       .Add("caption", kWindowCaption)
@@ -583,7 +606,10 @@ std::string DefinitionScript(const Translations& translations) {
       .Raw("accessibleLanguageRule", RuleJson())
       .Raw("controls", Array(stacked, "    "))
       .Raw("blocks", Array(blocks, "    "))
-      .Raw("keyboardOrder", Array(order, "    "));
+      .Raw("keyboardOrder", Array(order, "    "))
+      .Raw("serveFolderNotice", serveFolderNotice.Json())
+      // Source, translation, source, translation, ... of each language.
+      .Raw("translations", translationLists.Json());
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +
          window.Json() + ";\n";

@@ -5,12 +5,13 @@
 # (web/tests/browser_test.py: layout against the tables and the desktop
 # window, the one-column layout on a phone, accessible texts and their
 # language as the desktop window chooses it, keys, a computation in every
-# block, the error road, separator, wait state, the spoken result, the
-# installable app offline and after a new build, Content-Security-Policy,
-# axe-core's rules, and the worker's module against the native
+# block, the error road, the exact count's popover and error line in both
+# languages, separator, wait state, the spoken result, the installable app
+# offline and after a new build, Content-Security-Policy, axe-core's rules,
+# the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).
-# About 3 minutes on two cores.
+# About 8 minutes on two cores, GMP's build (2.5 minutes) included.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
@@ -58,6 +59,8 @@ node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
 bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
+# The exact counts from GMP built for WebAssembly against the machine's.
+bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
 lap "combcalc-cli.js against combcalc-cli"
 
 echo "--- the page's browser tests in headless Chromium (about a minute, silent)"
@@ -77,11 +80,11 @@ echo "--- the page's figures in headless Chromium"
 lap "figures (headless Chromium)"
 
 echo "--- 80-web summary"
-grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de"
+grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
 grep -E '^(Ran|OK|FAILED)' "$browser/browser.log" | tr '\n' ' '
 echo
 grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$browser/browser.log" || true
-grep -E '^(page ready|typical click|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
-echo "slowest click of a block: $(awk '/^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
+grep -E '^(page ready|typical click|slowest exact count|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
+echo "slowest click of a block: $(awk '/^slowest known click/ { clicks = 1; next } /^[^ ]/ { clicks = 0 } clicks && /^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
 cat "$scratch/laps"
 echo "80-web: the web edition builds, computes the same texts and passes its browser tests"

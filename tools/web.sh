@@ -4,7 +4,7 @@
 # (tools/debian-packages-web.txt, through tools/install-deps.sh), builds
 # with emscripten in build-wasm/ (which also holds combcalc-cli.js for
 # Node, and GNU GMP built for WebAssembly from Debian's source package by
-# tools/wasm-gmp.sh, once) and lays the site out.
+# tools/gmp-from-source.sh, once) and lays the site out.
 #
 #   tools/web.sh                 # then: python3 -m http.server -d build-web
 set -euo pipefail
@@ -18,7 +18,7 @@ node="$(command -v node || command -v nodejs)"
 # needs Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs="${JOBS:-$(nproc)}"
-"$root/tools/wasm-gmp.sh" "$build/gmp" "$jobs"
+"$root/tools/gmp-from-source.sh" "$build/gmp" "$jobs"
 # emcmake would run the build's Node programs with an option that newer
 # Node versions refuse; name the interpreter instead. Emscripten's toolchain
 # searches for libraries inside its find roots only, so GMP's folder is one.

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# GNU GMP for WebAssembly, built with emscripten from Debian's own GMP
-# source package (the version of the machine's libgmp-dev), static and in
-# plain C, into PREFIX. A second run with the same source version does
+# GNU GMP for a target that Debian has no GMP for, built from Debian's own
+# GMP source package (the version of the machine's libgmp-dev), static,
+# into PREFIX: WebAssembly with emscripten, in plain C, or a GNU target
+# triplet (riscv64-linux-gnu) with that cross compiler, C++ class interface
+# included. A second run with the same source version and target does
 # nothing.
 #
-#   tools/wasm-gmp.sh PREFIX [JOBS]
+#   tools/gmp-from-source.sh PREFIX [JOBS] [TARGET]    TARGET: wasm (default) or a triplet
 #
 # The source comes through apt-get source, which needs a deb-src entry: one
 # is added beside the machine's deb entries when apt knows no source yet.
 set -euo pipefail
 prefix="$1"
 jobs="${2:-$(nproc)}"
+target="${3:-wasm}"
 work="$prefix.work"
 
 as_root=()
@@ -19,7 +22,7 @@ if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
 version="$(dpkg-query -W -f='${source:Version}\n' "libgmp-dev:$(dpkg --print-architecture)" 2>/dev/null | head -n 1 || true)"
 [[ -n "$version" ]] || version="$(apt-cache policy libgmp-dev | awk '/Candidate:/ { print $2 }')"
 stamp="$prefix/debian-source-version"
-if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version" ]]; then
+if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version $target" ]]; then
   exit 0
 fi
 
@@ -42,7 +45,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work"
 (cd "$work" && apt-get source -qq "gmp=$version" >/dev/null)
 source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*' | head -n 1)"
-[[ -n "$source_dir" ]] || { echo "wasm-gmp: apt-get source gave no gmp folder" >&2; exit 1; }
+[[ -n "$source_dir" ]] || { echo "gmp-from-source: apt-get source gave no gmp folder" >&2; exit 1; }
 
 # Debian's source leaves out the manual, whose folder configure still lists.
 if [[ ! -f "$source_dir/doc/Makefile.in" ]]; then
@@ -53,16 +56,24 @@ fi
 
 SECONDS=0
 mkdir -p "$work/build"
-# --host=none and no assembly: the generic C limb routines, which is what
-# WebAssembly can run. Configure's own test programs run under Node.
+if [[ "$target" == wasm ]]; then
+  # --host=none and no assembly: the generic C limb routines, which is what
+  # WebAssembly can run. Configure's own test programs run under Node.
+  configure=(emconfigure "$source_dir/configure" --host=none --disable-assembly --disable-cxx)
+  make=(emmake make)
+else
+  # configure's m4 macros need m4 (debian-packages-test.txt).
+  configure=("$source_dir/configure" --host="$target" --enable-cxx)
+  make=(make)
+fi
 (cd "$work/build" &&
-  emconfigure "$source_dir/configure" --host=none --disable-assembly --enable-static --disable-shared \
-    --disable-cxx --prefix="$prefix" CFLAGS="-O2" >configure.log 2>&1 &&
-  emmake make -j"$jobs" >make.log 2>&1 &&
-  emmake make install >install.log 2>&1) || {
-  echo "wasm-gmp: the build failed; its logs are in $work/build" >&2
+  "${configure[@]}" --enable-static --disable-shared --prefix="$prefix" CFLAGS="-O2" CXXFLAGS="-O2" \
+    >configure.log 2>&1 &&
+  "${make[@]}" -j"$jobs" >make.log 2>&1 &&
+  "${make[@]}" install >install.log 2>&1) || {
+  echo "gmp-from-source: the build failed; its logs are in $work/build" >&2
   exit 1
 }
-echo "$version" >"$stamp"
-echo "wasm-gmp: GMP $version for WebAssembly built in $SECONDS s ($jobs jobs)"
+echo "$version $target" >"$stamp"
+echo "gmp-from-source: GMP $version for $target built in $SECONDS s ($jobs jobs)"
 rm -rf "$work"

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/platform.h"
 #include "engine/soft_extended.h"
 
 namespace {
@@ -200,7 +201,7 @@ void BM_Stream(benchmark::State& state) {
   BENCHMARK_TEMPLATE(name, SoftExtended); \
   BENCHMARK_TEMPLATE(name, long double)
 
-#if defined(__x86_64__) || defined(__i386__)
+#if COMBCALC_X86
 // long double is the x87 unit itself here.
 COMBCALC_BENCH_BOTH(BM_AddChain);
 COMBCALC_BENCH_BOTH(BM_AddMixedSignChain);

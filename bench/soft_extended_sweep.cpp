@@ -18,7 +18,7 @@
 
 #include "tests/engine/soft_extended_check.h"
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/checked_integers.h"
 #include "engine/core_routines.h"
 #include "engine/factorial_runs.h"
-#include "engine/run_quotients.h"
+#include "engine/row_division.h"
 
 namespace combcalc {
 
@@ -21,40 +21,6 @@ constexpr InputInteger kMostBoxes = kLargestFiniteFactorial;
 using BinomialRow = std::array<ExtendedReal, kMostBoxes>;
 using PowerRow = std::array<ExactInteger, kMostBoxes + 1>;
 
-#if COMBCALC_X87_EXTENDED
-// Values divided side by side: seven of the x87 unit's eight registers, the
-// eighth holds the divisor. Kept in registers, the independent divisions
-// follow each other through the divider without a load and store of the
-// 10-byte values around each one.
-constexpr std::size_t kRegisterBlock = 7;
-
-// values[g] divided by the run 2..(first + g), for g = 0 .. G-1: the run
-// 2..first is common to all of them, the tails first+1 .. first+g follow.
-template <std::size_t G>
-inline void DivideBlockByOwnRuns(ExtendedReal* values, std::size_t first) {
-  ExtendedReal v[G];
-#pragma GCC unroll 8
-  for (std::size_t g = 0; g < G; ++g) v[g] = values[g];
-  for (std::size_t j = 2; j <= first; ++j) {
-    const auto divisor = static_cast<ExtendedReal>(j);
-#pragma GCC unroll 8
-    for (std::size_t g = 0; g < G; ++g) v[g] = v[g] / divisor;
-  }
-#pragma GCC unroll 8
-  for (std::size_t g = 1; g < G; ++g) {
-    if (first + g < 2) continue;
-    const auto divisor = static_cast<ExtendedReal>(first + g);
-#pragma GCC unroll 8
-    for (std::size_t h = g; h < G; ++h) v[h] = v[h] / divisor;
-  }
-#pragma GCC unroll 8
-  for (std::size_t g = 0; g < G; ++g) values[g] = v[g];
-}
-
-// Below this the x87 unit's blocks are as fast as the vector unit.
-constexpr std::size_t kShortestRowForVectorUnit = 32;
-#endif
-
 // row[i] = Combinations(k, i) for i = 0 .. k-1 (1 <= k <= kMostBoxes), each
 // by the very steps of Combinations: kFactorial is the multiplying run 2..k
 // from 1, then the run 2..(k-i), then the run 2..i. The runs 2..(k-i) are
@@ -67,19 +33,9 @@ void FillBinomialRow(ExtendedReal kFactorial, InputInteger k, BinomialRow& row) 
     if (m >= 2) chain = chain / static_cast<ExtendedReal>(m);
     row[static_cast<std::size_t>(k - m)] = chain;
   }
-  const auto size = static_cast<std::size_t>(k);
-#if COMBCALC_X87_EXTENDED
   // Every row value is at least 1 all along its run (the run ends at a
-  // binomial coefficient), as the vector unit's form requires.
-  if (size >= kShortestRowForVectorUnit && DivideByOwnRunsOnVectorUnit(row.data(), size)) return;
-  std::size_t i = 0;
-  for (; i + kRegisterBlock <= size; i += kRegisterBlock) {
-    DivideBlockByOwnRuns<kRegisterBlock>(&row[i], i);
-  }
-  for (; i < size; ++i) DivideBlockByOwnRuns<1>(&row[i], i);
-#else
-  DivideByOwnRuns(row.data(), size);
-#endif
+  // binomial coefficient).
+  DivideRowByOwnRuns(row.data(), static_cast<std::size_t>(k));
 }
 
 // powers[b] = IntPower(b, n) for b = 1 .. k. Raises EIntOverflow when any

@@ -2,11 +2,13 @@
 // their integer steps (the routines themselves use checked_integers.h).
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "engine/platform.h"
 #include "engine/soft_extended.h"
 
 namespace combcalc {
@@ -19,8 +21,12 @@ using ExactInteger = std::int64_t;
 // Where the processor has the x87 unit and the build does not ask for the
 // software type (COMBCALC_SOFT_EXTENDED), that is the unit's long double;
 // everywhere else it is SoftExtended, which gives the same bits.
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(COMBCALC_SOFT_EXTENDED)
-#define COMBCALC_X87_EXTENDED 1
+//
+// Either type is read and built through its two fields of the x87
+// encoding, never through its bytes, whose order follows the host:
+//   ExtendedSignificand(-1.5) == 0xC000000000000000,
+//   ExtendedSignAndExponent(-1.5) == 0xBFFF (sign bit, then 16383 + 0).
+#if COMBCALC_X87_EXTENDED
 using ExtendedReal = long double;
 
 static_assert(std::numeric_limits<ExtendedReal>::digits == 64 &&
@@ -29,29 +35,60 @@ static_assert(std::numeric_limits<ExtendedReal>::digits == 64 &&
               "long double must be the 80-bit x87 extended format (64-bit significand)");
 
 // The operations SoftExtended offers as free functions, on the unit's type.
-inline bool IsNaN(ExtendedReal x) { return std::isnan(x); }
-inline bool IsInfinite(ExtendedReal x) { return std::isinf(x); }
-inline bool IsFinite(ExtendedReal x) { return std::isfinite(x); }
-inline ExtendedReal Abs(ExtendedReal x) { return std::fabs(x); }
-inline ExtendedReal NextTowardZero(ExtendedReal x) { return std::nextafter(x, 0.0L); }
+inline bool IsNaN(ExtendedReal x) {
+  return std::isnan(x);
+}
+inline bool IsInfinite(ExtendedReal x) {
+  return std::isinf(x);
+}
+inline bool IsFinite(ExtendedReal x) {
+  return std::isfinite(x);
+}
+inline ExtendedReal Abs(ExtendedReal x) {
+  return std::fabs(x);
+}
+inline ExtendedReal NextTowardZero(ExtendedReal x) {
+  return std::nextafter(x, 0.0L);
+}
 // Round to nearest, ties to even, in the arithmetic mode's rounding.
-inline ExtendedReal RoundToInteger(ExtendedReal x) { return std::nearbyint(x); }
-inline std::uint64_t TruncateToUint64(ExtendedReal x) { return static_cast<std::uint64_t>(x); }
+inline ExtendedReal RoundToInteger(ExtendedReal x) {
+  return std::nearbyint(x);
+}
+inline std::uint64_t TruncateToUint64(ExtendedReal x) {
+  return static_cast<std::uint64_t>(x);
+}
 
-// The value with these ten bytes: significand (integer bit included), then
-// sign and biased exponent.
+// The unit stores a value little-endian: significand (integer bit
+// included) in bytes 0..7, sign and biased exponent in bytes 8..9. These
+// four functions are the only code that touches those bytes.
+static_assert(std::endian::native == std::endian::little);
 inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
   ExtendedReal value = 0.0L;
   std::memcpy(&value, &significand, sizeof significand);
   std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent, 2);
   return value;
 }
+inline std::uint64_t ExtendedSignificand(ExtendedReal value) {
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, &value, sizeof significand);
+  return significand;
+}
+inline std::uint16_t ExtendedSignAndExponent(ExtendedReal value) {
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+  return signAndExponent;
+}
 #else
-#define COMBCALC_X87_EXTENDED 0
 using ExtendedReal = SoftExtended;
 
 inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
   return SoftExtended::FromBits(signAndExponent, significand);
+}
+inline std::uint64_t ExtendedSignificand(ExtendedReal value) {
+  return value.Significand();
+}
+inline std::uint16_t ExtendedSignAndExponent(ExtendedReal value) {
+  return value.SignAndExponent();
 }
 #endif
 

@@ -1,13 +1,10 @@
 #include "engine/partition_table.h"
 
-#if defined(__x86_64__) && !defined(COMBCALC_SOFT_EXTENDED)
-#define COMBCALC_PARTITION_AVX2 1
-#include <immintrin.h>
-#else
-#define COMBCALC_PARTITION_AVX2 0
-#endif
+#include "engine/platform.h"
 
-#include <cstring>
+#if COMBCALC_PARTITION_AVX2
+#include <immintrin.h>
+#endif
 
 namespace combcalc::partition_table {
 
@@ -110,8 +107,8 @@ std::size_t FirstChanging(Columns target, Columns source, std::size_t count, boo
   std::size_t i = 0;
   if (rising) {
     for (; i + kRisingBlock <= count; i += kRisingBlock) {
-      const bool block_unchanged = target.exponents[i] >=
-                                   source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
+      const bool block_unchanged =
+          target.exponents[i] >= source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
       if (!block_unchanged && !NoneChanges(target, source, i, kRisingBlock)) break;
     }
   }
@@ -253,13 +250,9 @@ Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
 
 }  // namespace
 
-// Both read and write the value's bits: significand in bytes 0..7, sign and
-// exponent in bytes 8..9, on the x87 unit's type and the software one alike.
 WideInteger ToWide(ExtendedReal integer) {
-  std::uint64_t significand = 0;
-  std::uint16_t exponent = 0;
-  std::memcpy(&significand, &integer, 8);
-  std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&integer) + 8, 2);
+  const std::uint64_t significand = ExtendedSignificand(integer);
+  const std::uint16_t exponent = ExtendedSignAndExponent(integer);
   if (exponent < 16383 + 64) return {significand >> ((16383 + 63 - exponent) & 63), 0};
   return {significand, static_cast<std::uint64_t>(exponent - (16383 + 63))};
 }
@@ -295,8 +288,7 @@ std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<W
 
 bool Avx2Available() {
 #if COMBCALC_PARTITION_AVX2
-  static const bool available = __builtin_cpu_supports("avx2") != 0;
-  return available;
+  return VectorUnitHasAvx2AndFma();
 #else
   return false;
 #endif

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace combcalc {
 
@@ -57,14 +56,7 @@ struct ExtendedParts {
 };
 
 ExtendedParts PartsOf(ExtendedReal value) {
-  unsigned char bytes[sizeof(ExtendedReal)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  ExtendedParts parts{};
-  std::memcpy(&parts.significand, bytes, 8);
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  parts.exponent = (signAndExponent & 0x7FFF) - 16383 - 63;
-  return parts;
+  return {ExtendedSignificand(value), (ExtendedSignAndExponent(value) & 0x7FFF) - 16383 - 63};
 }
 
 void SplitInto(ExtendedReal value, double& hi, double& lo, int& scale) {
@@ -203,13 +195,17 @@ void Rescale(SplitRow& row, std::size_t first, std::size_t to) {
   }
 }
 
+// Its own function with its own target: 32-bit x86 has no SSE in its
+// baseline, and the register may only be read once the check has found it.
+__attribute__((target("sse"))) unsigned VectorControlWord() {
+  return _mm_getcsr();
+}
+
 // The double steps rely on the vector unit's default rounding to nearest;
 // its flush-to-zero modes do not matter, since every value stays normal.
 bool VectorUnitAvailable() {
-  static const bool present =
-      __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
   constexpr unsigned kRoundingControl = 3U << 13;
-  return present && (_mm_getcsr() & kRoundingControl) == 0;
+  return VectorUnitHasAvx2AndFma() && (VectorControlWord() & kRoundingControl) == 0;
 }
 
 // Every quotient stays normal when the value is at least i! * 2^-16000:

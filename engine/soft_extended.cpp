@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/errors.h"
+#include "engine/platform.h"
 #include "engine/soft_extended_formats.h"
 
 namespace combcalc {
@@ -35,7 +36,7 @@ struct Wide {
   uint64_t lo;
 };
 
-#if defined(__SIZEOF_INT128__) && !defined(COMBCALC_SOFT_EXTENDED_NO_INT128)
+#if COMBCALC_INT128
 
 __extension__ typedef unsigned __int128 Native128;  // NOLINT(modernize-use-using)
 
@@ -447,35 +448,27 @@ SoftExtended DivideSpecial(SoftExtended a, SoftExtended b) {
 
 // The whole of each step, for every pair of operands: what the fast paths
 // below leave over. Kept out of line, so that the fast paths stay short.
-#if defined(__GNUC__)
-#define COMBCALC_OUT_OF_LINE [[gnu::noinline]]
-#define COMBCALC_IN_LINE [[gnu::always_inline]] inline
-#else
-#define COMBCALC_OUT_OF_LINE
-#define COMBCALC_IN_LINE inline
-#endif
-
 // The operands come as their words, in the registers in which the
 // operators receive them, so that the fast paths end in a plain jump here.
 // (Passed as objects, GCC keeps them in memory across the fast path.)
-COMBCALC_OUT_OF_LINE SoftExtended AddInFull(uint64_t aSignificand, uint64_t aWord,
-                                            uint64_t bSignificand, uint64_t bWord) {
+COMBCALC_NOINLINE SoftExtended AddInFull(uint64_t aSignificand, uint64_t aWord,
+                                         uint64_t bSignificand, uint64_t bWord) {
   const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
   const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
   if (IsNormal(a) && IsNormal(b)) return AddFinite(Unpack(a), Unpack(b));
   return AddSpecial(a, b, false);
 }
 
-COMBCALC_OUT_OF_LINE SoftExtended SubtractInFull(uint64_t aSignificand, uint64_t aWord,
-                                                 uint64_t bSignificand, uint64_t bWord) {
+COMBCALC_NOINLINE SoftExtended SubtractInFull(uint64_t aSignificand, uint64_t aWord,
+                                              uint64_t bSignificand, uint64_t bWord) {
   const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
   const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
   if (IsNormal(a) && IsNormal(b)) return AddFinite(Unpack(a), Unpack(-b));
   return AddSpecial(a, b, true);
 }
 
-COMBCALC_OUT_OF_LINE SoftExtended MultiplyInFull(uint64_t aSignificand, uint64_t aWord,
-                                                 uint64_t bSignificand, uint64_t bWord) {
+COMBCALC_NOINLINE SoftExtended MultiplyInFull(uint64_t aSignificand, uint64_t aWord,
+                                              uint64_t bSignificand, uint64_t bWord) {
   const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
   const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
   if (IsNormal(a) && IsNormal(b)) {
@@ -486,8 +479,8 @@ COMBCALC_OUT_OF_LINE SoftExtended MultiplyInFull(uint64_t aSignificand, uint64_t
   return MultiplySpecial(a, b);
 }
 
-COMBCALC_OUT_OF_LINE SoftExtended DivideInFull(uint64_t aSignificand, uint64_t aWord,
-                                               uint64_t bSignificand, uint64_t bWord) {
+COMBCALC_NOINLINE SoftExtended DivideInFull(uint64_t aSignificand, uint64_t aWord,
+                                            uint64_t bSignificand, uint64_t bWord) {
   const auto a = SoftExtended::FromBits(static_cast<uint16_t>(aWord), aSignificand);
   const auto b = SoftExtended::FromBits(static_cast<uint16_t>(bWord), bSignificand);
   if (IsNormal(a) && IsNormal(b)) {
@@ -519,7 +512,7 @@ constexpr uint16_t ResultWord(uint16_t sign, int exponent) {
 // exact before its one rounding; the rest (cancellation, far smaller
 // operands, results out of range) go the general way.
 template <bool kSubtract>
-COMBCALC_IN_LINE SoftExtended AddQuickly(SoftExtended a, SoftExtended original) {
+COMBCALC_ALWAYS_INLINE SoftExtended AddQuickly(SoftExtended a, SoftExtended original) {
   const SoftExtended b = kSubtract ? -original : original;
   const unsigned aExponent = ExponentOf(a.SignAndExponent());
   const unsigned bExponent = ExponentOf(b.SignAndExponent());
@@ -822,7 +815,8 @@ inline bool DivideByShortReciprocal(SoftExtended a, const Reciprocal& m, unsigne
   const int exponent =
       static_cast<int>(aExponent) + q.exponentGain - static_cast<int>(bExponent) + kBias - 1;
   const bool usual = ((s >> 63) != 0) & (aExponent - 1 < 0x7FFEU) & InNormalRange(exponent);
-  if (!usual) [[unlikely]] return false;
+  if (!usual) [[unlikely]]
+    return false;
   *quotientOut = SoftExtended::FromBits(
       ResultWord(static_cast<uint16_t>(a.SignAndExponent() ^ bSign), exponent), q.significand);
   return true;

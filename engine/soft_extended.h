@@ -1,8 +1,8 @@
 // The 80-bit extended real in software: sign, 15-bit exponent (bias 16383)
-// and a 64-bit significand with its explicit integer bit, laid out in memory
-// as the x87 unit stores it (significand in bytes 0..7, sign and exponent in
-// bytes 8..9, little-endian hosts), so that the first ten bytes of a value
-// are the same bits on every processor.
+// and a 64-bit significand with its explicit integer bit, the fields of the
+// x87 unit's encoding. They are read with Significand() and
+// SignAndExponent(), never from the bytes of a value: those are two host
+// words, in the host's byte order.
 //
 // Every operation rounds its exact result once to 64 significant bits, to
 // nearest with ties to even, as the x87 unit does at full precision:

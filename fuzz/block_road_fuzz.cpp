@@ -34,11 +34,10 @@ using namespace combcalc;
 
 // Whether base^exponent (base >= 2) lies beyond the signed 64-bit range.
 bool PowerLeaves64Bits(std::int64_t base, std::int32_t exponent) {
-  using Wide = __uint128_t;
-  Wide power = 1;
+  std::int64_t power = 1;
   for (std::int32_t i = 0; i < exponent; ++i) {
-    power *= static_cast<Wide>(base);
-    if (power > static_cast<Wide>(INT64_MAX)) return true;
+    if (power > INT64_MAX / base) return true;
+    power *= base;
   }
   return false;
 }

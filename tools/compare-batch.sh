@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Feeds the same random batch lines to two combcalc-cli programs and fails
 # unless they print the same lines.
-# Usage: tools/compare-batch.sh LINES "REFERENCE COMMAND" "OTHER COMMAND"
-# (each command is split on spaces, so an emulator or node can lead it).
+# Usage: tools/compare-batch.sh LINES "REFERENCE COMMAND" "OTHER COMMAND" [OPTION...]
+# (each command is split on spaces, so an emulator or node can lead it; the
+# options, --exact say, follow --batch on both).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 lines="$1"
 read -r -a reference <<<"$2"
 read -r -a other <<<"$3"
+options=("${@:4}")
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 /usr/bin/python3 "$here/random-batch-lines.py" "$lines" >"$scratch/in"
@@ -17,7 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 run_batch() {  # run_batch OUTPUT COMMAND...
   local output="$1"
   shift
-  LC_ALL=C "$@" --batch <"$scratch/in" >"$output" || [[ $? == 2 ]]
+  LC_ALL=C "$@" --batch "${options[@]}" <"$scratch/in" >"$output" || [[ $? == 2 ]]
 }
 run_batch "$scratch/reference" "${reference[@]}" &
 reference_job=$!
@@ -32,4 +34,4 @@ fi
 [[ "$reference_lines" == "$lines" ]] || { echo "compare-batch: $reference_lines result lines for $lines inputs" >&2; exit 1; }
 errors=$(grep -c '^error: ' "$scratch/reference" || true)
 usage=$(grep -c '^usage: ' "$scratch/reference" || true)
-echo "compare-batch: $lines lines identical ($errors error lines, $usage usage lines)"
+echo "compare-batch: $lines lines identical ($errors error lines, $usage usage lines)${options[*]:+ with ${options[*]}}"

@@ -8,10 +8,12 @@ export JOBS="$(nproc)"
 "$ROOT/tools/install-deps.sh" run test
 timings=""
 for stage in "$ROOT"/tools/test-stages/*.sh; do
-  echo "=== $(basename "$stage")"
+  name="$(basename "$stage")"
+  echo "=== $name: $(sed -n '2s/^# //p' "$stage")"
   started=$SECONDS
   bash "$stage"
-  timings+="$(printf '%-24s %5d s' "$(basename "$stage")" $((SECONDS - started)))"$'\n'
+  echo "=== $name passed in $((SECONDS - started)) s"
+  timings+="$(printf '%-24s %5d s' "$name" $((SECONDS - started)))"$'\n'
 done
 printf '=== stage times (%s cores)\n%s' "$JOBS" "$timings"
 echo "=== all test stages passed"

@@ -15,8 +15,10 @@
 // layout, and its accessible name and description in every language the
 // window speaks; the blocks with their routines; the keyboard order with
 // where the keys go from each stop; the rule that chooses the accessible
-// language; what the error box keeps of a long message. The page itself
-// holds no layout and no keyboard rule.
+// language; what the error box keeps of a long message; the page's own
+// texts in every language; and every translation, for the module's texts
+// about the exact count. The page itself holds no layout and no keyboard
+// rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -234,6 +236,15 @@ class AccessibleTextsByLanguage {
   using TextsOfControls = std::map<std::string, ControlAccessibleText, std::less<>>;
   std::vector<std::pair<std::string, TextsOfControls>> byLanguage_;
 };
+
+// --- the page's own texts -------------------------------------------------------
+
+// Shown where the browser will not start the page's computations for a page
+// opened from disk.
+constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
+    "WebPage",
+    "Этот браузер не выполняет вычисления страницы, открытой из файла. "
+    "Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web");
 
 // --- the narrow layout ---------------------------------------------------------
 // Below the window's width the page is one column: the blocks one under
@@ -617,14 +628,39 @@ std::string KeyboardEntryJson() {
   return o.Json();
 }
 
+std::string ServeFolderNoticeJson(const Translations& translations) {
+  Object notice;
+  for (const std::string& language : translations.Languages()) {
+    notice.Add(language, translations.Translated(language, kServeFolderNotice));
+  }
+  return notice.Json();
+}
+
+std::string TranslationListsJson(const Translations& translations) {
+  Object lists;
+  for (const std::string& language : translations.Languages()) {
+    std::string list = "[";
+    const auto texts = translations.byLanguage.find(language);
+    if (texts != translations.byLanguage.end()) {
+      for (const auto& [source, translation] : texts->second) {
+        if (list.size() > 1) list += ", ";
+        list += Quoted(source) + ", " + Quoted(translation);
+      }
+    }
+    lists.Raw(language, list + "]");
+  }
+  return lists.Json();
+}
+
 std::string DefinitionScript(const Translations& translations) {
   if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
     throw std::runtime_error("the translations are not made from the window's own language");
   }
   WindowControls controls(translations);
   std::vector<std::string> languages;
-  for (const std::string& language : translations.Languages())
+  for (const std::string& language : translations.Languages()) {
     languages.push_back(Quoted(language));
+  }
   Object window;
   window.Add("name", "Form1")
       .Add("caption", kWindowCaption)
@@ -640,7 +676,10 @@ std::string DefinitionScript(const Translations& translations) {
       .Raw("blocks", Array(controls.Blocks(), "    "))
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
-      .Raw("errorBox", ErrorBoxJson());
+      .Raw("errorBox", ErrorBoxJson())
+      .Raw("serveFolderNotice", ServeFolderNoticeJson(translations))
+      // Source, translation, source, translation, ... of each language.
+      .Raw("translations", TranslationListsJson(translations));
   return "// Written by combcalc-web-page from the window's definition tables.\n"
          "self.COMBCALC_WINDOW = " +
          window.Json() + ";\n";

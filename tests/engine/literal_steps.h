@@ -5,18 +5,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/errors.h"
 #include "engine/numeric_types.h"
 
 namespace combcalc::literal {
 
-using WideInteger = __int128_t;
-
-// The integer steps in their wrapping form, beside their exact value in a
-// wider type. Where the two differ the step has wrapped, and the literal
-// evaluation stops there with EIntOverflow: the one outcome the engine must
-// give for it.
+// The integer steps in their wrapping form, checked against their exact
+// value (in a wider type, or by dividing back). Where the two differ the
+// step has wrapped, and the literal evaluation stops there with
+// EIntOverflow: the one outcome the engine must give for it.
 inline InputInteger Sum32(InputInteger a, InputInteger b) {
   const InputInteger wrapped = WrappingAdd(a, b);
   if (wrapped != std::int64_t{a} + std::int64_t{b}) throw EIntOverflow();
@@ -29,7 +28,12 @@ inline InputInteger Difference32(InputInteger a, InputInteger b) {
 }
 inline ExactInteger Product64(ExactInteger a, ExactInteger b) {
   const ExactInteger wrapped = WrappingMul(a, b);
-  if (wrapped != WideInteger{a} * WideInteger{b}) throw EIntOverflow();
+  // A wrapped product differs from a * b by a multiple of 2^64, more than
+  // |a|, so dividing it by a cannot give b back. The one quotient that
+  // itself overflows, INT64_MIN / -1, belongs to a wrapped product.
+  if (a != 0 &&
+      ((a == -1 && wrapped == std::numeric_limits<ExactInteger>::min()) || wrapped / a != b))
+    throw EIntOverflow();
   return wrapped;
 }
 

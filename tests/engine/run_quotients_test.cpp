@@ -17,7 +17,7 @@ namespace combcalc {
 namespace {
 
 bool VectorUnitPresent() {
-  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+  return VectorUnitHasAvx2AndFma();
 }
 
 // What the x87 unit gives, one rounded division after the other.

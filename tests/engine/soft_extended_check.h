@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/errors.h"
+#include "engine/platform.h"
 #include "engine/soft_extended.h"
 #include "tests/support/outcome.h"
 
@@ -51,8 +52,7 @@ inline Outcome InSoftware(Step step, SoftExtended a, SoftExtended b) {
   });
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define COMBCALC_HAVE_X87_UNIT 1
+#if COMBCALC_X86
 
 // The x87 unit at 64-bit precision, rounding to nearest, with every fault
 // masked: it completes each step and records in its status word what an
@@ -112,10 +112,13 @@ inline Outcome Scale(SoftExtended a, int exponent) {
 }
 
 // Loading a binary64 (fld m64): exact, but invalid for a signalling NaN.
-inline Outcome FromDouble(double d) {
+// The bits are loaded from memory: a double passed by value may already
+// have gone through an x87 register (the i386 ABI), which quiets a
+// signalling NaN.
+inline Outcome FromBinary64(std::uint64_t bits) {
   long double r = 0;
   Prepare();
-  asm volatile("fldl %1" : "=t"(r) : "m"(d));
+  asm volatile("fldl %1" : "=t"(r) : "m"(bits));
   return Finish(r);
 }
 

@@ -15,9 +15,11 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/numeric_types.h"
 #include "engine/soft_extended_formats.h"
 #include "tests/engine/soft_extended_check.h"
 
@@ -309,7 +311,7 @@ class CraftedStepTest : public testing::TestWithParam<StepCase> {};
 TEST_P(CraftedStepTest, GivesTheUnitsResultOrFault) {
   const StepCase& c = GetParam();
   EXPECT_EQ(InSoftware(c.step, c.a, c.b), c.expected);
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
   EXPECT_EQ(soft_check::x87::Do(c.step, c.a, c.b), c.expected) << "the table is not the unit's";
 #endif
 }
@@ -317,12 +319,26 @@ TEST_P(CraftedStepTest, GivesTheUnitsResultOrFault) {
 INSTANTIATE_TEST_SUITE_P(Table, CraftedStepTest, testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoftExtendedLayoutTest, FirstTenBytesAreTheX87Layout) {
+// Results of arithmetic, not of FromBits: a reader that took the fields from
+// a value's bytes gives 0 here on a big-endian host.
+TEST(SoftExtendedLayoutTest, FieldsAreTheX87EncodingOnEitherByteOrder) {
   static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
-  if constexpr (std::endian::native == std::endian::little) {
-    const SoftExtended x = X(0xC00A, 0x0123456789ABCDEF);
-    unsigned char bytes[sizeof x];
-    std::memcpy(bytes, &x, sizeof x);
+  const SoftExtended minusOneAndAHalf = SoftExtended(-3) / SoftExtended(2);
+  const ExtendedReal sameOnTheEngineType = ExtendedReal(-3) / ExtendedReal(2);
+  for (const std::uint16_t signAndExponent :
+       {minusOneAndAHalf.SignAndExponent(), ExtendedSignAndExponent(sameOnTheEngineType)})
+    EXPECT_EQ(signAndExponent, 0xBFFF);
+  for (const std::uint64_t significand :
+       {minusOneAndAHalf.Significand(), ExtendedSignificand(sameOnTheEngineType)})
+    EXPECT_EQ(significand, 0xC000000000000000);
+
+  const ExtendedReal crafted = ExtendedFromBits(0xC00A, 0x0123456789ABCDEF);
+  EXPECT_EQ(ExtendedSignAndExponent(crafted), 0xC00A);
+  EXPECT_EQ(ExtendedSignificand(crafted), 0x0123456789ABCDEFU);
+  // The x87 unit's own storage is the little-endian ten bytes.
+  if constexpr (COMBCALC_X87_EXTENDED) {
+    unsigned char bytes[sizeof crafted];
+    std::memcpy(bytes, &crafted, sizeof crafted);
     const unsigned char expected[10] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0x0A, 0xC0};
     EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
   }
@@ -348,7 +364,7 @@ TEST(SoftExtendedFaultTest, NegationNeverFaults) {
   EXPECT_EQ(Hex(-SoftExtended()), "8000:0000000000000000");
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Random operands against the unit.
@@ -417,7 +433,7 @@ TEST(ShortDivisorTest, FactorialRunsMatchTheUnit) {
   EXPECT_EQ(Hex(soft), "0000:0000000000000000");
 }
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Conversions
@@ -442,8 +458,10 @@ TEST(SoftExtendedConversionTest, SignedIntegersAreExact) {
   };
   for (const IntegerCase& c : cases) {
     EXPECT_EQ(Outcome::Of(SoftExtended(c.value)), c.expected) << c.name;
-    EXPECT_EQ(Outcome::Of(SoftExtended(static_cast<long>(c.value))), c.expected) << c.name;
-    if (c.value >= std::numeric_limits<int>::min() && c.value <= std::numeric_limits<int>::max()) {
+    if (std::in_range<long>(c.value)) {
+      EXPECT_EQ(Outcome::Of(SoftExtended(static_cast<long>(c.value))), c.expected) << c.name;
+    }
+    if (std::in_range<int>(c.value)) {
       EXPECT_EQ(Outcome::Of(SoftExtended(static_cast<int>(c.value))), c.expected) << c.name;
     }
   }
@@ -566,7 +584,7 @@ TEST(SoftExtendedConversionTest, Binary64RoundsToNearestEven) {
   for (const auto& [value, bits] : cases) EXPECT_EQ(ToBinary64Bits(value), bits) << Hex(value);
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 TEST(SoftExtendedConversionTest, IntegersMatchTheUnit) {
   OperandSource source(64);
@@ -588,10 +606,18 @@ TEST(SoftExtendedConversionTest, DoublesMatchTheUnit) {
     std::uint64_t bits = source.Bits();
     if (source.Chance(20)) bits &= 0x800FFFFFFFFFFFFFULL;
     if (source.Chance(10)) bits |= 0x7FF0000000000000ULL;
+    const Outcome unit = soft_check::x87::FromBinary64(bits);
+    ASSERT_EQ(OutcomeOf([&] { return FromBinary64Bits(bits); }), unit)
+        << std::hex << bits;
+    // Where an ABI moves doubles through x87 registers, a signalling NaN
+    // reaches the constructor already quiet; every other double arrives as
+    // it was.
+    const bool signalling = (bits & 0x7FF8000000000000ULL) == 0x7FF0000000000000ULL &&
+                            (bits & 0x000FFFFFFFFFFFFFULL) != 0;
+    if (signalling) continue;
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    ASSERT_EQ(OutcomeOf([&] { return SoftExtended(value); }), soft_check::x87::FromDouble(value))
-        << std::hex << bits;
+    ASSERT_EQ(OutcomeOf([&] { return SoftExtended(value); }), unit) << std::hex << bits;
   }
 }
 
@@ -628,7 +654,7 @@ TEST(SoftExtendedConversionTest, Binary64MatchesTheUnitsStore) {
   }
 }
 
-#if defined(__SIZEOF_FLOAT128__)
+#if COMBCALC_FLOAT128
 // libgcc's binary128 conversions round correctly: the reference for the
 // decoding that aarch64 and wasm32 hosts run.
 TEST(SoftExtendedConversionTest, Binary128MatchesTheCompilersConversion) {
@@ -680,7 +706,7 @@ TEST(SoftExtendedConversionTest, Binary128MatchesTheCompilersConversion) {
 }
 #endif
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 // ---------------------------------------------------------------------------
 // Comparisons
@@ -710,7 +736,7 @@ TEST(SoftExtendedComparisonTest, FollowsIeeeOrder) {
   }
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 TEST(SoftExtendedComparisonTest, RandomPairsMatchTheUnit) {
   OperandSource source(6);
   for (int i = 0; i < 300000; ++i) {
@@ -844,7 +870,7 @@ TEST(SoftExtendedFunctionTest, NumericLimits) {
   EXPECT_EQ(Hex(Limits::lowest()), Hex(-Limits::max()));
 }
 
-#ifdef COMBCALC_HAVE_X87_UNIT
+#if COMBCALC_X86
 
 TEST(SoftExtendedFunctionTest, MatchTheirStandardCounterparts) {
   OperandSource source(7);
@@ -889,7 +915,7 @@ TEST(SoftExtendedFunctionTest, MatchTheirStandardCounterparts) {
   }
 }
 
-#endif  // COMBCALC_HAVE_X87_UNIT
+#endif  // COMBCALC_X86
 
 }  // namespace
 }  // namespace combcalc

@@ -27,7 +27,14 @@ Int32 Minus(Int32 a, Int32 b) {
   return Fits32(std::int64_t{a} - b);
 }
 
-static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's signed long must hold 64 bits");
+// GMP's own signed functions take a long, which has 32 bits on some
+// targets: 64-bit values go in and out as a magnitude and a sign.
+void SetInt64(mpz_ptr target, std::int64_t value) {
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  mpz_import(target, 1, 1, sizeof magnitude, 0, 0, &magnitude);
+  if (value < 0) mpz_neg(target, target);
+}
 
 // An exact integer in GMP that must stay within the signed 64-bit range.
 class Exact {
@@ -39,11 +46,21 @@ class Exact {
 
   mpz_ptr get() { return value_; }
   std::int64_t Checked() const {
-    if (mpz_fits_slong_p(value_) == 0) throw ModelFault{Fault::kIntOverflow};
-    return mpz_get_si(value_);
+    if (mpz_sizeinbase(value_, 2) > 64) throw ModelFault{Fault::kIntOverflow};
+    std::uint64_t magnitude = 0;  // mpz_export writes no word for 0
+    mpz_export(&magnitude, nullptr, 1, sizeof magnitude, 0, 0, value_);
+    const bool negative = mpz_sgn(value_) < 0;
+    if (magnitude > (negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1))
+      throw ModelFault{Fault::kIntOverflow};
+    return negative ? static_cast<std::int64_t>(0 - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
   }
   void TimesChecked(std::int64_t factor) {
-    mpz_mul_si(value_, value_, static_cast<long>(factor));
+    mpz_t f;
+    mpz_init(f);
+    SetInt64(f, factor);
+    mpz_mul(value_, value_, f);
+    mpz_clear(f);
     Checked();
   }
 

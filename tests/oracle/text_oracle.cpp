@@ -164,17 +164,20 @@ std::optional<DecimalDigits> TwoStageDigits(ExtendedReal value) {
     if (r != 0) s = Div(s, t.r[r]);
   }
   s = RoundToInteger(s);
-  if (mpfr_cmp_ui(s.get(), 1'000'000'000'000'000'000UL) >= 0) {
+  // 1e18 and 1e17 are exact doubles; an unsigned long may have 32 bits.
+  if (mpfr_cmp_d(s.get(), 1e18) >= 0) {
     s = RoundToInteger(Div(s, Real(10)));
     ++exponent;
   }
-  if (mpfr_cmp_ui(s.get(), 100'000'000'000'000'000UL) < 0) return std::nullopt;
-  const std::uint64_t raw = mpfr_get_ui(s.get(), MPFR_RNDN);
+  if (mpfr_cmp_d(s.get(), 1e17) < 0) return std::nullopt;
+  const std::uint64_t raw = GetUint64(s.get());
 
   std::uint64_t leading = raw / 1000;  // the first 15 digits
   const std::uint64_t sixteenth = (raw / 100) % 10;
   if (sixteenth >= 5) ++leading;
-  return FromInteger(mpz_class(static_cast<unsigned long>(leading)), exponent, bits.Negative());
+  mpz_class leadingDigits;
+  mpz_import(leadingDigits.get_mpz_t(), 1, 1, sizeof leading, 0, 0, &leading);
+  return FromInteger(leadingDigits, exponent, bits.Negative());
 }
 
 ExactRounding RoundExactly(ExtendedReal value) {

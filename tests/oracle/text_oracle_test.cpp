@@ -24,7 +24,6 @@
 namespace combcalc::oracle {
 namespace {
 
-
 ExtendedReal WithBits(std::uint16_t signAndExponent, std::uint64_t significand) {
   ExtendedBits bits;
   bits.signAndExponent = signAndExponent;
@@ -47,7 +46,7 @@ ExtendedReal NearDecimal(std::uint64_t digits, int offsetThousandths, long power
   mpfr_t x;
   mpfr_t scale;
   mpfr_inits2(256, x, scale, nullptr);
-  mpfr_set_ui(x, digits, MPFR_RNDN);
+  SetUint64(x, digits);
   mpfr_mul_ui(x, x, 1000, MPFR_RNDN);
   if (offsetThousandths >= 0) {
     mpfr_add_ui(x, x, static_cast<unsigned long>(offsetThousandths), MPFR_RNDN);

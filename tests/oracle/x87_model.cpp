@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace combcalc::oracle {
 
@@ -50,9 +49,10 @@ Real::Real() {
 }
 
 Real::Real(std::int64_t exact) {
-  static_assert(sizeof(long) == sizeof(std::int64_t));
   mpfr_init2(value_, kPrecision);
-  mpfr_set_si(value_, static_cast<long>(exact), MPFR_RNDN);  // exact at 64 bits
+  SetUint64(value_,
+            exact < 0 ? 0 - static_cast<std::uint64_t>(exact) : static_cast<std::uint64_t>(exact));
+  if (exact < 0) mpfr_neg(value_, value_, MPFR_RNDN);
 }
 
 Real::Real(const Real& other) {
@@ -79,14 +79,32 @@ Real::~Real() {
   mpfr_clear(value_);
 }
 
+void SetUint64(mpfr_ptr target, std::uint64_t value) {
+  if constexpr (sizeof(unsigned long) >= sizeof value) {
+    mpfr_set_ui(target, value, MPFR_RNDN);
+  } else {
+    mpfr_set_ui(target, static_cast<unsigned long>(value >> 32), MPFR_RNDN);
+    mpfr_mul_2ui(target, target, 32, MPFR_RNDN);
+    mpfr_add_ui(target, target, static_cast<unsigned long>(value & 0xFFFFFFFFU), MPFR_RNDN);
+  }
+}
+
+std::uint64_t GetUint64(mpfr_srcptr integer) {
+  if constexpr (sizeof(unsigned long) >= sizeof(std::uint64_t)) {
+    return mpfr_get_ui(integer, MPFR_RNDN);
+  } else {
+    mpz_t exact;
+    mpz_init(exact);
+    mpfr_get_z(exact, integer, MPFR_RNDN);
+    std::uint64_t value = 0;  // mpz_export writes no word for 0
+    mpz_export(&value, nullptr, 1, sizeof value, 0, 0, exact);
+    mpz_clear(exact);
+    return value;
+  }
+}
+
 ExtendedBits BitsOf(ExtendedReal value) {
-  static_assert(sizeof(ExtendedReal) >= 10);
-  std::array<unsigned char, sizeof(ExtendedReal)> bytes{};
-  std::memcpy(bytes.data(), &value, sizeof value);
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, bytes.data(), 8);
-  std::memcpy(&bits.signAndExponent, bytes.data() + 8, 2);
-  return bits;
+  return {ExtendedSignificand(value), ExtendedSignAndExponent(value)};
 }
 
 ExtendedReal FromBits(ExtendedBits bits) {
@@ -113,7 +131,7 @@ Real Real::FromLongDouble(ExtendedReal value) {
     return result;
   }
   // Exact: the significand has 64 bits and MPFR's own range is far wider.
-  mpfr_set_ui(result.value_, bits.significand, MPFR_RNDN);
+  SetUint64(result.value_, bits.significand);
   const long scale = stored == 0 ? kDenormalScale : stored - 16383L - 63L;
   mpfr_mul_2si(result.value_, result.value_, scale, MPFR_RNDN);
   if (bits.Negative()) mpfr_neg(result.value_, result.value_, MPFR_RNDN);
@@ -152,7 +170,7 @@ ExtendedReal Real::ToLongDouble() const {
   } else {
     mpfr_mul_2si(scaled, scaled, -kDenormalScale, MPFR_RNDN);
   }
-  bits.significand = mpfr_get_ui(scaled, MPFR_RNDN);
+  bits.significand = GetUint64(scaled);
   mpfr_clear(scaled);
   return FromBits(bits);
 }

@@ -64,6 +64,11 @@ struct ExtendedBits {
   bool operator==(const ExtendedBits&) const = default;
 };
 ExtendedBits BitsOf(ExtendedReal value);
+// MPFR's own integer functions take an unsigned long, which has 32 bits on
+// some targets; 64-bit integers pass through these, exactly (the target has
+// at least 64 bits of precision; the integer read lies in 0 .. 2^64 - 1).
+void SetUint64(mpfr_ptr target, std::uint64_t value);
+std::uint64_t GetUint64(mpfr_srcptr integer);
 ExtendedReal FromBits(ExtendedBits bits);
 std::string DescribeBits(ExtendedBits bits);
 

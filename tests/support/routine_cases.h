@@ -16,8 +16,11 @@ namespace combcalc {
 
 // The same value in all ten bytes of the extended format (sign, exponent,
 // significand): stricter than ==, which takes 0 and -0 as equal.
+// Through the field accessors: on a big-endian host the ten bytes of a
+// value's memory are not its ten bytes of bits.
 inline bool SameBits(ExtendedReal a, ExtendedReal b) {
-  return std::memcmp(&a, &b, 10) == 0;
+  return ExtendedSignificand(a) == ExtendedSignificand(b) &&
+         ExtendedSignAndExponent(a) == ExtendedSignAndExponent(b);
 }
 
 using RealRoutine = ExtendedReal (*)(InputInteger n, InputInteger k);

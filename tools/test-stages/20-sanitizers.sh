@@ -7,13 +7,16 @@
 # exist yet); nothing else is. About 5 minutes on two cores.
 set -euo pipefail
 build="$ROOT/build-asan"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_SANITIZE=ON \
+# Line tables only (-g1): the reports' stack traces need no more, and full
+# debug information costs a fifth to a third of the compile time.
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCOMBCALC_SANITIZE=ON \
   -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$JOBS"
+cmake --build "$build" --parallel "$JOBS" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 suppressions="$ROOT/tools/lsan-suppressions.txt"
 if [[ -f "$suppressions" ]]; then
   export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 fi
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
+"$ROOT/tools/run-ctest.sh" "$build"

@@ -14,7 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 CXX=clang++ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_FUZZ=ON -DCOMBCALC_WERROR=ON \
   -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
 targets=(text_to_integer real_to_text block_road)
-cmake --build "$build" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 for target in "${targets[@]}"; do
   corpus="$scratch/$target"

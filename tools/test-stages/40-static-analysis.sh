@@ -28,7 +28,7 @@ json.dump(entries, open(target, "w"), indent=1)
 print(f"{len(entries)} source files to analyse")
 PY
 
-echo "--- clang-tidy"
+echo "--- clang-tidy (silent until it ends: about two minutes on two cores)"
 root_pattern="$(printf '%s' "$ROOT" | sed 's/[.[\*^$()+?{|]/\\&/g')"
 run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
   -header-filter "^$root_pattern/(engine|exact|window|tools|tests|fuzz|bench)/" \
@@ -39,7 +39,7 @@ run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
   exit 1
 }
 
-echo "--- cppcheck"
+echo "--- cppcheck (silent until it ends)"
 cppcheck --project="$database/compile_commands.json" --std=c++20 --library=qt --library=googletest \
   --enable=warning,performance,portability --inline-suppr \
   --suppressions-list="$ROOT/tools/cppcheck-suppressions.txt" \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The install tree and the Debian package: file lists, desktop entry,
+# The install tree and the two Debian packages (combcalc, the window, which
+# recommends combcalc-cli, the Qt-free tool): file lists, desktop entry,
 # AppStream data, man pages, licence and changelog, package control data,
 # lintian (any error tag fails the stage), and the packaged programs
 # run from an unpacked copy (the window under Xvfb, to see that the class it
@@ -22,12 +23,9 @@ fail() {
   exit 1
 }
 
-# Same configuration and directory as the main build, so that an earlier
-# stage's build is reused.
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
 # Everything, not just the packaged targets: cpack builds the whole tree first,
 # and would do so without --parallel.
-cmake --build "$build" --parallel "$JOBS" >/dev/null
+"$ROOT/tools/main-build.sh"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [[ -n "$version" ]] || fail "no project version in $build/CMakeCache.txt"
 
@@ -36,6 +34,8 @@ sort >"$expected_files" <<EOF
 usr/bin/combcalc
 usr/bin/combcalc-cli
 usr/share/applications/$app_id.desktop
+usr/share/doc/combcalc-cli/changelog.gz
+usr/share/doc/combcalc-cli/copyright
 usr/share/doc/combcalc/changelog.gz
 usr/share/doc/combcalc/copyright
 usr/share/icons/hicolor/32x32/apps/$app_id.png
@@ -104,43 +104,64 @@ for program in combcalc combcalc-cli; do
     fail "installed $program still carries a build-tree run path"
   fi
 done
+if readelf -d "$destdir/usr/bin/combcalc-cli" | grep -q 'NEEDED.*libQt'; then
+  fail "combcalc-cli links Qt: $(readelf -d "$destdir/usr/bin/combcalc-cli" | grep NEEDED)"
+fi
 
-# --- Debian package -------------------------------------------------------------
+# --- Debian packages ------------------------------------------------------------
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >/dev/null
-mapfile -t debs < <(find "$scratch/cpack" -maxdepth 1 -name 'combcalc_*.deb')
-((${#debs[@]} == 1)) || fail "cpack made ${#debs[@]} combcalc_*.deb files"
-deb="${debs[0]}"
 arch="$(dpkg --print-architecture)"
-[[ "$(basename "$deb")" == "combcalc_${version}_${arch}.deb" ]] || fail "package file is named $(basename "$deb")"
+deb="$scratch/cpack/combcalc_${version}_${arch}.deb"
+cli_deb="$scratch/cpack/combcalc-cli_${version}_${arch}.deb"
+made="$(find "$scratch/cpack" -maxdepth 1 -name '*.deb' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
+[[ "$made" == "$(basename "$cli_deb") $(basename "$deb") " ]] || fail "cpack made: $made"
 
-[[ "$(dpkg-deb -f "$deb" Package)" == combcalc ]] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
-[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is '$(dpkg-deb -f "$deb" Version)'"
-[[ "$(dpkg-deb -f "$deb" Architecture)" == "$arch" ]] || fail "Architecture is '$(dpkg-deb -f "$deb" Architecture)'"
+for package_file in "$deb" "$cli_deb"; do
+  name="$(basename "$package_file" | sed 's/_.*//')"
+  [[ "$(dpkg-deb -f "$package_file" Package)" == "$name" ]] || fail "Package is '$(dpkg-deb -f "$package_file" Package)'"
+  [[ "$(dpkg-deb -f "$package_file" Version)" == "$version" ]] || fail "$name: Version is '$(dpkg-deb -f "$package_file" Version)'"
+  [[ "$(dpkg-deb -f "$package_file" Architecture)" == "$arch" ]] ||
+    fail "$name: Architecture is '$(dpkg-deb -f "$package_file" Architecture)'"
+done
+depends_names() {  # each entry of a package's Depends on its own line, without its version
+  dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$'
+}
 depends="$(dpkg-deb -f "$deb" Depends)"
-echo "Depends: $depends"
-# Each entry of Depends on its own line, without its version.
-depends_names="$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')"
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
-  grep -qx "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
+echo "combcalc Depends: $depends"
+for needed in libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+  depends_names "$deb" | grep -qx "$needed" || fail "combcalc's Depends lacks $needed"
 done
 # dpkg-shlibdeps gives versioned library dependencies; unversioned ones would
 # let apt pair the program with too old a Qt.
 grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "the Qt Widgets dependency has no minimum version"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == "combcalc-cli (= $version)" ]] ||
+  fail "combcalc recommends '$(dpkg-deb -f "$deb" Recommends)'"
+echo "combcalc-cli Depends: $(dpkg-deb -f "$cli_deb" Depends)"
+[[ "$(depends_names "$cli_deb" | LC_ALL=C sort | tr '\n' ' ')" == "libc6 libgcc-s1 libstdc++6 " ]] ||
+  fail "combcalc-cli depends on more than the C and C++ runtime: $(dpkg-deb -f "$cli_deb" Depends)"
 
-diff -u "$expected_files" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort) ||
-  fail "package contents differ from the expected file list"
+packaged_files() {  # the regular files and links of packages, relative
+  for package_file in "$@"; do dpkg-deb -c "$package_file"; done |
+    awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort
+}
+diff -u "$expected_files" <(packaged_files "$deb" "$cli_deb") ||
+  fail "the packages' contents differ from the expected file list"
+diff -u <(grep combcalc-cli "$expected_files") <(packaged_files "$cli_deb") ||
+  fail "combcalc-cli's package holds other files than the tool's"
 
 # Every dependency is satisfiable on this Debian system: apt resolves the
-# package against what is installed, and changes nothing.
-apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt-simulate" 2>&1 ||
-  { cat "$scratch/apt-simulate"; fail "apt-get cannot resolve the package's dependencies"; }
-grep -q '^Inst combcalc ' "$scratch/apt-simulate" || { cat "$scratch/apt-simulate"; fail "apt-get would not install combcalc"; }
+# packages against what is installed, and changes nothing.
+apt-get install --simulate --no-install-recommends "$deb" "$cli_deb" >"$scratch/apt-simulate" 2>&1 ||
+  { cat "$scratch/apt-simulate"; fail "apt-get cannot resolve the packages' dependencies"; }
+for name in combcalc combcalc-cli; do
+  grep -q "^Inst $name " "$scratch/apt-simulate" || { cat "$scratch/apt-simulate"; fail "apt-get would not install $name"; }
+done
 
 # lintian with Debian's own profile: an error tag fails the stage (exit
 # status 2), as does lintian failing to run (1); warnings and lesser tags are
 # shown. The informational tags too, with every file they name.
 lintian_status=0
-lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 ||
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" "$cli_deb" >"$scratch/lintian" 2>&1 ||
   lintian_status=$?
 grep -v '^running with root privileges is not recommended!$' "$scratch/lintian" || true
 case "$lintian_status" in
@@ -152,6 +173,7 @@ esac
 # --- the packaged programs, unpacked into a scratch root --------------------------
 unpacked="$scratch/root"
 dpkg -x "$deb" "$unpacked"
+dpkg -x "$cli_deb" "$unpacked"
 for program in combcalc combcalc-cli; do
   file -b "$unpacked/usr/bin/$program" | grep -q ', stripped' || fail "packaged $program is not stripped"
 done
@@ -226,4 +248,4 @@ done
 echo "WM_CLASS class of the packaged combcalc: $actual_class"
 [[ "$actual_class" == "$wm_class" ]] || fail "StartupWMClass is '$wm_class', the window's class is '$actual_class'"
 
-echo "50-package: install tree, desktop entry, AppStream data, man pages and $(basename "$deb") are fine"
+echo "50-package: install tree, desktop entry, AppStream data, man pages, $(basename "$deb") and $(basename "$cli_deb") are fine"

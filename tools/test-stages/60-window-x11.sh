@@ -5,8 +5,7 @@
 # picture written to a scratch file). Takes a few seconds.
 set -euo pipefail
 build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc >/dev/null
+"$ROOT/tools/main-build.sh" combcalc
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 "$ROOT/tools/screenshot.sh" "$build/combcalc" "$scratch/window.png"

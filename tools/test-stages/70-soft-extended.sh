@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The portable engine on this machine: the software extended real and no
 # x86 vector code, the form every processor without the x87 unit gets. The
-# whole ctest passes on it, and its combcalc-cli prints the same lines as
-# the x87 build's (stage 10) on a million random batch lines.
+# Qt-free suite (engine, text rules, combcalc-cli, the whole oracle sample)
+# passes on it, and its combcalc-cli prints the same lines as the x87
+# build's (stage 10) on a million random batch lines. The window's tests on
+# the software type run in the arm64 stage.
 set -euo pipefail
 build="$ROOT/build-soft"
+# No debug information: nothing here reads it, and it costs a fifth to a
+# third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
-  -DCOMBCALC_SOFT_EXTENDED=ON -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$JOBS"
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
-cmake --build "$ROOT/build" --parallel "$JOBS" --target combcalc-cli
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCOMBCALC_SOFT_EXTENDED=ON -DCOMBCALC_QT=OFF \
+  -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$JOBS" >/dev/null
+"$ROOT/tools/run-ctest.sh" "$build"
+"$ROOT/tools/main-build.sh" combcalc-cli
 bash "$ROOT/tools/compare-batch.sh" 1000000 "$ROOT/build/tools/combcalc-cli" "$build/tools/combcalc-cli"

@@ -11,32 +11,37 @@ fail() {
   echo "75-arm64: $*" >&2
   exit 1
 }
+# No debug information: nothing here reads it, and it costs a fifth to a
+# third of the compile time.
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/$triplet.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF \
   -DCOMBCALC_TEST_SIZE=small >/dev/null
-cmake --build "$build" --parallel "$JOBS"
+cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"
-ctest --test-dir "$build" --output-on-failure --parallel "$JOBS"
+"$ROOT/tools/run-ctest.sh" "$build"
 
-cmake --build "$ROOT/build" --parallel "$JOBS" --target combcalc-cli
+"$ROOT/tools/main-build.sh" combcalc-cli
 bash "$ROOT/tools/compare-batch.sh" 100000 "$ROOT/build/tools/combcalc-cli" \
   "qemu-aarch64-static -L /usr/$triplet $build/tools/combcalc-cli"
 
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >/dev/null 2>&1)
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-deb="$build/combcalc_${version}_arm64.deb"
-[[ -f "$deb" ]] || fail "no $deb"
-[[ "$(dpkg-deb -f "$deb" Architecture)" == arm64 ]] || fail "package architecture is not arm64"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
-  grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
-done
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
+for package in combcalc combcalc-cli; do
+  deb="$build/${package}_${version}_arm64.deb"
+  [[ -f "$deb" ]] || fail "no $deb"
+  [[ "$(dpkg-deb -f "$deb" Architecture)" == arm64 ]] || fail "$package's architecture is not arm64"
+  dpkg-deb -x "$deb" "$unpacked"
+  echo "75-arm64: $(basename "$deb"), Depends: $(dpkg-deb -f "$deb" Depends)"
+done
+depends="$(dpkg-deb -f "$build/combcalc_${version}_arm64.deb" Depends)"
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
+  grep -q "$library" <<<"$depends" || fail "combcalc's Depends lacks $library: $depends"
+done
 for program in combcalc combcalc-cli; do
-  [[ -f "$unpacked/usr/bin/$program" ]] || fail "the package holds no usr/bin/$program"
+  [[ -f "$unpacked/usr/bin/$program" ]] || fail "the packages hold no usr/bin/$program"
   file "$unpacked/usr/bin/$program" | grep -q "ARM aarch64" ||
     fail "the packaged $program is not an arm64 program"
 done
-echo "75-arm64: $(basename "$deb"), Depends: $depends"

@@ -5,12 +5,13 @@
 # (web/tests/browser_test.py: layout against the tables and the desktop
 # window, the one-column layout on a phone, accessible texts and their
 # language as the desktop window chooses it, keys, a computation in every
-# block, the error road, separator, wait state, the spoken result, the
-# installable app offline and after a new build, Content-Security-Policy,
-# axe-core's rules, and the worker's module against the native
+# block, the error road, the exact count's popover and error line in both
+# languages, separator, wait state, the spoken result, the installable app
+# offline and after a new build, Content-Security-Policy, axe-core's rules,
+# the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).
-# About 3 minutes on two cores.
+# About 8 minutes on two cores, GMP's build (2.5 minutes) included.
 set -euo pipefail
 "$ROOT/tools/install-deps.sh" browser
 scratch="$(mktemp -d)"
@@ -34,7 +35,7 @@ bytes=$(find "$site" -type f -printf '%s\n' | awk '{ total += $1 } END { print t
 [[ -f "$site/index.html" ]] || fail "no index.html in build-web"
 lap "build (tools/web.sh)"
 
-ctest --test-dir "$wasm" --output-on-failure
+"$ROOT/tools/run-ctest.sh" "$wasm"
 lap "ctest of the emscripten build"
 
 # axe-core, the accessibility rules the browser tests run, from the npm
@@ -50,16 +51,19 @@ lap "axe-core $axe_version (npm)"
 # The native reference: the main build (stage 10), which registers the
 # browser tests with this site, and the Qt window's controls for them.
 build="$ROOT/build"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
-  -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
-cmake --build "$build" --parallel "$JOBS" --target combcalc-cli window_controls_dump >/dev/null
+"$ROOT/tools/main-build.sh" combcalc-cli window_controls_dump
+# The browser tests join this build's ctest with the site's folder.
+cmake -S "$ROOT" -B "$build" -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
 native="$build/tools/combcalc-cli"
 node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
 bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
+# The exact counts from GMP built for WebAssembly against the machine's.
+bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
 lap "combcalc-cli.js against combcalc-cli"
 
+echo "--- the page's browser tests in headless Chromium (about a minute, silent)"
 # The test writes its log and pictures here; none may be left from a run before.
 browser="$build/tests/web_browser_test"
 rm -rf "$browser"
@@ -71,15 +75,16 @@ for picture in screenshot-web screenshot-phone; do
 done
 lap "browser tests (ctest -L web)"
 
+echo "--- the page's figures in headless Chromium"
 /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
 lap "figures (headless Chromium)"
 
 echo "--- 80-web summary"
-grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de"
+grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
 grep -E '^(Ran|OK|FAILED)' "$browser/browser.log" | tr '\n' ' '
 echo
 grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$browser/browser.log" || true
-grep -E '^(page ready|typical click|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
-echo "slowest click of a block: $(awk '/^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
+grep -E '^(page ready|typical click|slowest exact count|build folder)' "$scratch/figures" | sed 's/ in [0-9]* files:.*//'
+echo "slowest click of a block: $(awk '/^slowest known click/ { clicks = 1; next } /^[^ ]/ { clicks = 0 } clicks && /^  Button/ { if ($3 > worst) { worst = $3; line = $2 " " $3 " ms" } } END { print line }' "$scratch/figures")"
 cat "$scratch/laps"
 echo "80-web: the web edition builds, computes the same texts and passes its browser tests"

@@ -1,9 +1,11 @@
 // The calculator's window in the page: built from the definition tables
 // (definition.js), with the desktop window's keyboard order, focus rules,
-// click road and error box. The computations run in a Web Worker
-// (worker.js), so the page keeps painting while one runs; until it answers
-// the page shows the wait cursor and takes no input, as the desktop window
-// does.
+// click road and error box. The computations run in Web Workers started
+// from the worker's code in combcalc.js (worker.js and the module), so the
+// page keeps painting while one runs; until a click is answered the page
+// shows the wait cursor and takes no input, as the desktop window does. The
+// exact count beside a click follows from a second worker and never holds
+// up a click.
 "use strict";
 
 (() => {
@@ -155,16 +157,25 @@
 
   const announcement = document.getElementById("ResultAnnouncement");
 
+  function currentAccessibleLanguage() {
+    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
+    return accessibleLanguage(languages);
+  }
+
+  // The texts a result box describes itself with after a click, in place
+  // of the tables' description, as the desktop window's accessible
+  // description follows its tooltip.
+  const resultDescriptions = new Map();
+
   // Each text is marked with its own language: the accessible texts with
   // the chosen one, the caption (the window's name and title) with the
   // window's own, the error box with English.
   function applyAccessibleTexts() {
-    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
-    const language = accessibleLanguage(languages);
+    const language = currentAccessibleLanguage();
     for (const control of definition.controls) {
       const element = controls.get(control.name);
       element.setAttribute("aria-label", control.accessibleName[language]);
-      element.setAttribute("aria-description", control.accessibleDescription[language]);
+      element.setAttribute("aria-description", resultDescriptions.get(control.name) ?? control.accessibleDescription[language]);
       element.lang = language;
     }
     announcement.lang = language;
@@ -259,28 +270,102 @@
   let applicationTitle = applicationTitleFromFileName("combcalc.js");
   let focusBeforeErrorBox = null;
 
+  const errorBoxExact = document.getElementById("ErrorBoxExact");
+  // The click whose message the error box shows, for its second line.
+  let errorBoxClick = null;
+
   // The message goes in as text, never as markup.
-  function showErrorBox(message) {
+  function showErrorBox(message, clickId) {
     focusBeforeErrorBox = document.activeElement;
     document.getElementById("ErrorBoxTitle").textContent = applicationTitle;
     document.getElementById("ErrorBoxText").textContent = shownErrorText(message);
+    errorBoxExact.textContent = "";
+    errorBoxExact.hidden = true;
+    errorBoxClick = clickId;
     errorBox.showModal();
     errorBoxOk.focus();
   }
 
+  // The line under the message about the exact count: pending, then the
+  // count ("" for none).
+  function showErrorBoxExactLine(clickId, line) {
+    if (!errorBox.open || errorBoxClick !== clickId) return;
+    errorBoxExact.textContent = line;
+    errorBoxExact.lang = currentAccessibleLanguage();
+    errorBoxExact.hidden = line === "";
+  }
+
   errorBoxOk.addEventListener("click", () => errorBox.close());
   errorBox.addEventListener("close", () => {
+    errorBoxClick = null;
     const focused = focusBeforeErrorBox;
     focusBeforeErrorBox = null;
     // Back where it was, without selecting anything anew.
     if (focused && focused !== document.body && document.contains(focused)) focused.focus();
   });
 
+  // --- the result boxes' popover ---------------------------------------------
+
+  // The full result text and the exact count, on hover and on focus, as the
+  // desktop window's tooltip; a tap on a touch screen focuses the box. Esc
+  // puts it away, and the pointer may move onto it.
+  const popover = document.getElementById("ResultPopover");
+  let popoverBox = null;
+
+  function showPopover(box) {
+    const text = resultDescriptions.get(box.id);
+    if (text === undefined) return;
+    popoverBox = box;
+    popover.textContent = text;
+    popover.lang = currentAccessibleLanguage();
+    popover.hidden = false;
+    const place = box.getBoundingClientRect();
+    const width = popover.offsetWidth;
+    popover.style.left = `${Math.max(4, Math.min(place.left, innerWidth - width - 4))}px`;
+    // Right against the box, so that the pointer can move onto it.
+    const below = place.bottom;
+    popover.style.top = `${below + popover.offsetHeight <= innerHeight ? below : Math.max(0, place.top - popover.offsetHeight)}px`;
+  }
+
+  function hidePopover() {
+    popoverBox = null;
+    popover.hidden = true;
+  }
+
+  function resultBoxDescribed(name, text) {
+    resultDescriptions.set(name, text);
+    const box = controls.get(name);
+    box.setAttribute("aria-description", text);
+    if (popoverBox === box) showPopover(box);
+  }
+
+  for (const block of definition.blocks) {
+    const box = controls.get(block.resultBox);
+    box.addEventListener("mouseenter", () => showPopover(box));
+    box.addEventListener("focus", () => showPopover(box));
+    box.addEventListener("mouseleave", event => {
+      if (event.relatedTarget !== popover && document.activeElement !== box) hidePopover();
+    });
+    box.addEventListener("blur", hidePopover);
+  }
+  popover.addEventListener("mouseleave", event => {
+    if (popoverBox && event.relatedTarget !== popoverBox && document.activeElement !== popoverBox) hidePopover();
+  });
+  document.addEventListener("keydown", event => {
+    if (event.key === "Escape" && !popover.hidden) hidePopover();
+  });
+  // It stays beside its box when the page scrolls or the window changes.
+  const followBox = () => {
+    if (popoverBox) showPopover(popoverBox);
+  };
+  addEventListener("scroll", followBox, true);
+  addEventListener("resize", followBox);
+
   // --- the computations ----------------------------------------------------
 
-  let worker = null;
   let nextRequest = 1;
   let pending = null;
+  const kLongestStart = 15000;
 
   function setBusy(value) {
     busy = value;
@@ -288,6 +373,9 @@
     document.getElementById("Busy").hidden = !value;
     form.setAttribute("aria-busy", value ? "true" : "false");
   }
+
+  // The latest click of each block, whose exact count its result box takes.
+  const latestClick = new Map();
 
   // The live region speaks only a change: a result equal to the last one
   // is put in afresh after the region has been empty for a moment.
@@ -304,7 +392,7 @@
     }, 100);
   }
 
-  function finishClick(ok, text) {
+  function finishClick(ok, text, pendingDescription) {
     const click = pending;
     pending = null;
     setBusy(false);
@@ -314,10 +402,14 @@
       // The beginning of a long result shows, as in the desktop window.
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
+      if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
       announce(text);
     } else {
-      showErrorBox(text);
+      showErrorBox(text, click.id);
+      if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
+    if (pendingDescription !== undefined) requestExact({...click, ok});
+    else nextExact();
     document.dispatchEvent(
       new CustomEvent("combcalc:answered", {detail: {ok, milliseconds: performance.now() - click.started}}),
     );
@@ -332,42 +424,202 @@
     }
   }
 
-  function startWorker() {
-    worker = new Worker("worker.js");
-    worker.onmessage = event => {
-      const message = event.data;
-      if (message.type === "ready") {
-        applicationTitle = applicationTitleFromFileName(message.moduleFile);
-        markReadyPart("worker");
-      } else if (message.type === "answer") {
-        if (pending && message.id === pending.id) finishClick(message.ok, message.text);
-      } else if (message.type === "failed") {
-        restartAfterFailure(message.text);
-      }
-    };
-    worker.onerror = event => {
-      event.preventDefault();
-      restartAfterFailure(event.message || "Unknown error.");
-    };
-    worker.postMessage({type: "start", separator: browserDecimalSeparator()});
+  // Where the browser starts no worker (or starts it and then refuses the
+  // module), the page says so in the window's language and stays usable.
+  const serveNotice = document.getElementById("ServeNotice");
+  let computationsRefused = false;
+  function refuseComputations() {
+    computationsRefused = true;
+    serveNotice.textContent = definition.serveFolderNotice[currentAccessibleLanguage()];
+    serveNotice.hidden = false;
+    if (pending) {
+      pending = null;
+      setBusy(false);
+    }
   }
 
-  // The module broke down (out of memory, say): the click ends with the
-  // error box, and a fresh worker takes the next one.
-  function restartAfterFailure(text) {
-    worker.terminate();
-    startWorker();
-    if (pending) finishClick(false, text);
+  // Both workers run the same code, from a Blob made of combcalc.js's text:
+  // the page fetches no script for them, also when it is opened from disk.
+  let workerUrl = null;
+  function newComputer() {
+    if (workerUrl === null) {
+      workerUrl = URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE], {type: "text/javascript"}));
+    }
+    return new Worker(workerUrl);
   }
+
+  function startMessage() {
+    return {
+      type: "start",
+      separator: browserDecimalSeparator(),
+      translations: definition.translations[currentAccessibleLanguage()] || [],
+    };
+  }
+
+  // A worker that reports its module ready, restarts when the module breaks
+  // down after that, and refuses the page's computations when it never gets
+  // so far.
+  function startComputer(onMessage, onBreakdown) {
+    const computer = {worker: null, ready: false};
+    const start = () => {
+      computer.ready = false;
+      try {
+        computer.worker = newComputer();
+      } catch (error) {
+        computer.worker = null;
+        refuseComputations();
+        return;
+      }
+      const breakdown = text => {
+        if (!computer.ready) {
+          refuseComputations();
+          return;
+        }
+        computer.worker.terminate();
+        start();
+        onBreakdown(text);
+      };
+      computer.worker.onmessage = event => {
+        const message = event.data;
+        if (message.type === "ready") {
+          computer.ready = true;
+          onMessage(message);
+        } else if (message.type === "failed") {
+          breakdown(message.text);
+        } else {
+          onMessage(message);
+        }
+      };
+      computer.worker.onerror = event => {
+        event.preventDefault();
+        breakdown(event.message || "Unknown error.");
+      };
+      computer.worker.postMessage(startMessage());
+    };
+    computer.restart = () => {
+      if (computer.worker) computer.worker.terminate();
+      start();
+    };
+    computer.stop = () => {
+      if (computer.worker) computer.worker.terminate();
+      computer.worker = null;
+      computer.ready = false;
+    };
+    computer.post = message => {
+      if (computer.worker) computer.worker.postMessage(message);
+    };
+    start();
+    return computer;
+  }
+
+  let applicationTitleSet = false;
+  const clicks = startComputer(
+    message => {
+      if (message.type === "ready") {
+        if (!applicationTitleSet) applicationTitle = applicationTitleFromFileName(message.moduleFile);
+        applicationTitleSet = true;
+        if (computationsRefused) {
+          computationsRefused = false;
+          serveNotice.hidden = true;
+        }
+        markReadyPart("worker");
+      } else if (message.type === "answer") {
+        if (pending && message.id === pending.id) finishClick(message.ok, message.text, message.pending);
+      }
+    },
+    // The module broke down (out of memory, say): the click ends with the
+    // error box, and the fresh worker takes the next one.
+    text => {
+      if (pending) finishClick(false, text);
+    },
+  );
+
+  // The exact counts, one at a time in click order. A newer click of a
+  // block abandons the count of its older one, also the one under way.
+  const exactJobs = [];
+  let exactRunning = null;
+  const counts = startComputer(
+    message => {
+      if (message.type !== "exact" || !exactRunning || message.id !== exactRunning.id) return;
+      const job = exactRunning;
+      exactRunning = null;
+      if (job.ok) {
+        if (latestClick.get(job.block) === job.id && message.text !== "") resultBoxDescribed(job.block.resultBox, message.text);
+      } else {
+        showErrorBoxExactLine(job.id, message.text);
+      }
+      document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
+      nextExact();
+    },
+    () => {
+      exactRunning = null;
+      nextExact();
+    },
+  );
+
+  // A count starts only while no click runs, so that a click has a core
+  // to itself wherever the machine has two.
+  function nextExact() {
+    if (exactRunning || exactJobs.length === 0 || pending) return;
+    exactRunning = exactJobs.shift();
+    const {id, block, kText, nText} = exactRunning;
+    counts.post({type: "exact", id, routine: block.routine, kText, nText});
+  }
+
+  function requestExact(job) {
+    for (let i = exactJobs.length - 1; i >= 0; --i) {
+      if (exactJobs[i].block === job.block) exactJobs.splice(i, 1);
+    }
+    if (exactRunning && exactRunning.block === job.block) {
+      exactRunning = null;
+      counts.restart();
+    }
+    exactJobs.push(job);
+    nextExact();
+  }
+
+  // A page that is left takes its workers with it at once: they are clients
+  // of the service worker, whose next build waits for every client of the
+  // old one. A page back from the back-forward cache starts them anew and
+  // sends a click under way again.
+  addEventListener("pagehide", () => {
+    clicks.stop();
+    counts.stop();
+    if (exactRunning) exactJobs.unshift(exactRunning);
+    exactRunning = null;
+  });
+  addEventListener("pageshow", event => {
+    if (!event.persisted) return;
+    clicks.restart();
+    counts.restart();
+    if (pending) {
+      const {id, block, kText, nText} = pending;
+      clicks.post({type: "click", id, routine: block.routine, kText, nText});
+    }
+    nextExact();
+  });
 
   function click(block) {
     if (busy) return;
+    if (computationsRefused) {
+      serveNotice.hidden = false;
+      return;
+    }
     // Both texts as they stand now; the module converts the k text first.
     const kText = block.kBox ? controls.get(block.kBox).value : "";
     const nText = controls.get(block.nBox).value;
-    pending = {id: nextRequest++, block, started: performance.now()};
+    pending = {id: nextRequest++, block, kText, nText, started: performance.now()};
+    latestClick.set(block, pending.id);
     setBusy(true);
-    worker.postMessage({type: "click", id: pending.id, routine: block.routine, kText, nText});
+    clicks.post({type: "click", id: pending.id, routine: block.routine, kText, nText});
+    // A browser may also refuse the module without a word: a click never
+    // waits for a worker that has not come up by then.
+    if (!clicks.ready) {
+      const id = pending.id;
+      setTimeout(() => {
+        if (!clicks.ready && pending && pending.id === id) refuseComputations();
+      }, kLongestStart);
+    }
   }
 
   for (const block of definition.blocks) {
@@ -377,12 +629,28 @@
   // Later results take a changed language's separator, results already
   // shown keep theirs; the accessible texts follow the language at once.
   window.addEventListener("languagechange", () => {
-    worker.postMessage({type: "start", separator: browserDecimalSeparator()});
+    clicks.post(startMessage());
+    counts.post(startMessage());
     applyAccessibleTexts();
   });
 
-  startWorker();
-  document.fonts.ready.then(() => markReadyPart("fonts"));
+  // The font comes as bytes with the page's scripts (dejavu-sans.js): a page
+  // opened from disk may fetch no font file.
+  const font = new FontFace("combcalc DejaVu Sans", Uint8Array.from(atob(self.COMBCALC_FONT), c => c.charCodeAt(0)));
+  document.fonts.add(font);
+  font.load().then(
+    () => markReadyPart("fonts"),
+    () => markReadyPart("fonts"),
+  );
+
+  // The installable app's manifest, for a served page only: a page opened
+  // from disk may fetch no file, and no browser installs one.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+  }
 
   // Offline after one visit: service-worker.js keeps every file of the
   // site, as one build. Browsers give service workers only to pages served

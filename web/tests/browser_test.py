@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The web edition in headless Chromium, served from the built folder on
-127.0.0.1: the window against the definition tables (and, when given, the
-desktop window's own controls), the one-column layout on a phone, the
-keyboard, one computation in every block typed with the keyboard, the error
-road, the decimal separator and the accessible language of the browser's
-languages, the spoken results, the installable app offline, what the page
-may load and run, and axe-core's accessibility rules.
+127.0.0.1 and opened from disk: the window against the definition tables
+(and, when given, the desktop window's own controls), the one-column layout
+on a phone, the keyboard, one computation in every block typed with the
+keyboard, the error road, the exact count beside a result and under an
+overflow message, the decimal separator and the accessible language of the
+browser's languages, the spoken results, the installable app offline, what
+the page may load and run, axe-core's accessibility rules, and the page
+opened from disk.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
       [--desktop-controls LANGUAGE=FILE...] [--desktop-dump build/tests/window_controls_dump]
@@ -28,6 +30,9 @@ import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -349,6 +354,24 @@ class ComputationTest(Page):
                 self.assertTrue(self.browser.wait_for_answer(before)["ok"])
                 self.assertEqual(self.value(block["resultBox"]), block["initialResult"])
 
+    def test_a_page_left_and_come_back_computes(self):
+        # Back from the back-forward cache, or loaded anew.
+        self.driver.get("about:blank")
+        self.driver.back()
+        deadline = time.monotonic() + 20
+        while self.js("return document.documentElement.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page did not come back")
+            time.sleep(0.02)
+        self.js("if (!window.answers) { window.answers = [];"
+                " document.addEventListener('combcalc:answered', e => window.answers.push(e.detail)); }")
+        block = self.block_of("Stirling2")
+        self.js("document.getElementById(arguments[0]).value = '3'; document.getElementById(arguments[1]).value = '6';",
+                block["kBox"], block["nBox"])
+        before = self.browser.answers()
+        self.js("document.getElementById(arguments[0]).click()", block["button"])
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "90")
+
     def test_negative_arguments_are_computed(self):
         block = self.block_of("Combinations")
         self.type_into(block["kBox"], "-5")
@@ -528,7 +551,11 @@ class SafetyTest(Page):
         for directive in ("script-src", "worker-src", "connect-src", "style-src", "font-src", "img-src",
                           "manifest-src"):
             self.assertIn("'self'", directives[directive])
-            self.assertFalse({"'unsafe-eval'", "'unsafe-inline'", "*", "data:", "blob:"} & set(directives[directive]))
+            # The workers alone start from blob: URLs, which the page makes
+            # of its own combcalc.js.
+            allowed = {"blob:"} if directive == "worker-src" else set()
+            self.assertFalse(({"'unsafe-eval'", "'unsafe-inline'", "*", "data:", "blob:"} - allowed)
+                             & set(directives[directive]))
         self.assertEqual(self.js("return document.querySelectorAll('script:not([src])').length"), 0)
         # Everything the page and its worker asked for is a file of the site.
         files = set(os.listdir(OPTIONS.site))
@@ -537,7 +564,9 @@ class SafetyTest(Page):
                 self.assertEqual(status, 200)
                 self.assertIn(path.lstrip("/").split("?")[0] or "index.html", files)
         requested = {p.lstrip("/") for p, _ in self.site.requests}
-        self.assertTrue({"index.html", "combcalc.js", "combcalc.wasm", "worker.js", "dejavu-sans.woff",
+        # The worker's code and the font come as scripts, as a page opened
+        # from disk needs them.
+        self.assertTrue({"index.html", "definition.js", "dejavu-sans.js", "combcalc.js", "app.js",
                          "manifest.webmanifest"} <= requested)
         origin = self.site.origin
         for entry in self.driver.get_log("performance"):
@@ -598,7 +627,7 @@ class ModuleTest(Page):
             expected.append(answer)
         answers = self.driver.execute_async_script("""
             const [clicks, done] = arguments;
-            const worker = new Worker('worker.js');
+            const worker = new Worker(URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE])));
             const answers = [];
             worker.onmessage = event => {
               if (event.data.type !== 'answer') return;
@@ -611,6 +640,257 @@ class ModuleTest(Page):
         differences = [(c, e, a) for c, e, a in zip(clicks, expected, answers) if e != a]
         self.assertEqual(differences[:5], [])
         self.assertEqual(len(answers), len(expected))
+
+
+# What the page says about the exact count, in each language it speaks:
+# (routine, n text, k text) -> the result box's popover, or the error box's
+# message and second line ("" for none). The separator is the language's.
+EXACT_TEXTS = {
+    "en": {
+        ("Derangements", "20", None): "8.95014631192902E17 / Exact value: 895014631192902121",
+        ("Arrangements", "3", "5"):
+            "6 / Exact value: 0\nThe shown number is what the calculation steps give; the exact value is 0.",
+        ("Stirling2", "16", "16"): ("Integer overflow.", "Exact value: 1"),
+        ("Combinations", "1755", "0"): ("Floating point overflow.", "Exact value: 1"),
+        ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),
+    },
+    "ru": {
+        ("Derangements", "20", None): "8,95014631192902E17 / Точное значение: 895014631192902121",
+        ("Arrangements", "3", "5"):
+            "6 / Точное значение: 0\nПоказанное число — то, что дают шаги вычисления; точное значение равно 0.",
+        ("Stirling2", "16", "16"): ("Integer overflow.", "Точное значение: 1"),
+        ("Combinations", "1755", "0"): ("Floating point overflow.", "Точное значение: 1"),
+        ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),
+    },
+}
+# The result box's description while its count is on the way, and with a
+# count that is the shown number itself: {result}, {count}.
+PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / Точное значение: вычисляется…"}
+PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
+COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
+
+POPOVER_SCRIPT = """
+const p = document.getElementById('ResultPopover');
+const r = p.getBoundingClientRect();
+return {shown: !p.hidden && r.width > 0, text: p.textContent, children: p.childElementCount,
+        role: p.getAttribute('role'), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        innerWidth, innerHeight};"""
+
+
+class ExactCountTest(Page):
+    """The exact count beside a result (the result box's popover on hover,
+    on keyboard focus and on a tap) and under an overflow message, from the
+    second worker; the result itself is shown before the count is in."""
+
+    def enter(self, routine, n_text, k_text):
+        block = self.block_of(routine)
+        self.js("document.getElementById(arguments[0]).value = arguments[1];", block["nBox"], n_text)
+        if k_text is not None:
+            self.js("document.getElementById(arguments[0]).value = arguments[1];", block["kBox"], k_text)
+        return block
+
+    def described(self, box, other_than):
+        """Waits until the box's description is in and no longer `other_than`."""
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            text = self.js("return document.getElementById(arguments[0]).getAttribute('aria-description')", box)
+            if text != other_than:
+                return text
+            time.sleep(0.01)
+        self.fail(f"{box} kept the description {other_than!r}")
+
+    def popover(self):
+        return self.js(POPOVER_SCRIPT)
+
+    def check_popover_at(self, box, text):
+        popover = self.popover()
+        self.assertTrue(popover["shown"], "the popover is not shown")
+        self.assertEqual((popover["text"], popover["children"], popover["role"]), (text, 0, "tooltip"))
+        place = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                        "return [r.left, r.top, r.bottom];", box)
+        # Next to its box, and on the screen.
+        self.assertTrue(abs(popover["top"] - place[2]) <= 1 or abs(popover["bottom"] - place[1]) <= 1)
+        self.assertGreaterEqual(popover["left"], 0)
+        self.assertLessEqual(popover["right"], popover["innerWidth"])
+
+    def test_the_result_first_then_its_exact_count_on_hover_focus_and_tap(self):
+        texts = EXACT_TEXTS[self.spoken]
+        key = ("Derangements", "20", None)
+        block = self.enter(*key)
+        box = block["resultBox"]
+        self.js("window.atAnswer = null; document.addEventListener('combcalc:answered', () => {"
+                " window.atAnswer = [document.getElementById(arguments[0]).value,"
+                " document.getElementById(arguments[0]).getAttribute('aria-description')]; }, {once: true});", box)
+        self.assertTrue(self.press(block["button"])["ok"])
+        # Answered with the result and the count still on its way.
+        result = texts[key].split(" / ")[0]
+        self.assertEqual(self.js("return window.atAnswer"), [result, PENDING[self.spoken].format(result=result)])
+        self.assertEqual(self.described(box, PENDING[self.spoken].format(result=result)), texts[key])
+        self.assertFalse(self.popover()["shown"])
+        # Keyboard focus shows it and Esc puts it away.
+        self.focus_by_tab(box)
+        self.check_popover_at(box, texts[key])
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.popover()["shown"])
+        self.focus_by_tab(block["button"])
+        self.assertFalse(self.popover()["shown"])
+        # The pointer over the box shows it, and it goes when the pointer leaves.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, box)).perform()
+        self.check_popover_at(box, texts[key])
+        # It stays while the pointer moves onto it, and goes when it leaves.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "ResultPopover")).perform()
+        self.assertTrue(self.popover()["shown"])
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Panel2")).perform()
+        self.assertFalse(self.popover()["shown"])
+        # A tap on a touch screen.
+        touch = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        touch.pointer_action.move_to(self.driver.find_element(By.ID, box)).pointer_down().pointer_up()
+        touch.perform()
+        self.assertEqual(self.active(), box)
+        self.check_popover_at(box, texts[key])
+        # A box that has shown no result has nothing to tell.
+        self.focus_by_tab(self.block_of("Combinations")["resultBox"])
+        self.assertFalse(self.popover()["shown"])
+
+    def test_a_shown_number_that_is_not_the_count_says_so(self):
+        texts = EXACT_TEXTS[self.spoken]
+        key = ("Arrangements", "3", "5")
+        block = self.enter(*key)
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "6")
+        self.described(block["resultBox"], PENDING[self.spoken].format(result="6"))
+        self.focus_by_tab(block["resultBox"])
+        self.check_popover_at(block["resultBox"], texts[key])
+
+    def test_the_error_box_adds_the_exact_count_after_an_overflow(self):
+        exact = """const line = document.getElementById('ErrorBoxExact');
+                   return [line.hidden, line.textContent, line.childElementCount];"""
+        for key, (message, line) in ((k, v) for k, v in EXACT_TEXTS[self.spoken].items() if isinstance(v, tuple)):
+            with self.subTest(key[0]):
+                block = self.enter(*key)
+                self.js("document.addEventListener('combcalc:answered', () => {"
+                        " const line = document.getElementById('ErrorBoxExact');"
+                        " window.atAnswer = [line.hidden, line.textContent]; }, {once: true});")
+                self.assertFalse(self.press(block["button"])["ok"])
+                try:
+                    self.assertEqual(self.error_box()["text"], message)
+                    # The message at once, and the line pending where the count will come.
+                    self.assertEqual(self.js("return window.atAnswer"),
+                                     [False, PENDING_LINE[self.spoken]] if line else [True, ""])
+                    if line:
+                        # The pending line, if it shows, gives way to the count.
+                        deadline = time.monotonic() + 20
+                        while self.js(exact)[1] != line and time.monotonic() < deadline:
+                            time.sleep(0.01)
+                        self.assertEqual(self.js(exact), [False, line, 0])
+                        self.assertIn("ErrorBoxExact", self.js(
+                            "return document.getElementById('ErrorBox').getAttribute('aria-describedby')").split())
+                    else:
+                        time.sleep(0.3)
+                        self.assertEqual(self.js(exact)[:2], [True, ""])
+                finally:
+                    self.keys(Keys.ENTER)
+                self.assertFalse(self.error_box()["open"])
+
+
+    def test_a_new_click_of_a_block_abandons_its_old_count_and_no_other(self):
+        slow = self.enter("PartitionsAtMost", "28999", "5000")
+        self.assertTrue(self.press(slow["button"])["ok"])
+        other = self.enter("Stirling2", "6", "3")
+        self.assertTrue(self.press(other["button"])["ok"])
+        self.enter("PartitionsAtMost", "10", "3")
+        self.assertTrue(self.press(slow["button"])["ok"])
+        for block, count in ((slow, "14"), (other, "90")):
+            self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result=count)),
+                             COUNTED[self.spoken].format(result=count, count=count))
+
+
+class RussianExactCountTest(ExactCountTest):
+    language = "ru-RU"
+    spoken = "ru"
+
+
+# Where a browser starts no worker for the page: its constructor refuses,
+# or the worker fails as it starts (the error of a page opened from disk in
+# browsers that will not run it).
+REFUSING_WORKERS = {
+    "constructor": "window.Worker = function () { throw new DOMException('refused', 'SecurityError'); };",
+    "error event": """window.Worker = class {
+                        constructor() { setTimeout(() => this.onerror && this.onerror(new ErrorEvent('error')), 10); }
+                        postMessage() {} terminate() {} };""",
+}
+SERVE_NOTICE = {
+    "en": "This browser does not run the computations of a page opened from a file. Serve the calculator's "
+          "folder from a web server, for example: python3 -m http.server -d build-web",
+    "ru": "Этот браузер не выполняет вычисления страницы, открытой из файла. Откройте папку калькулятора через "
+          "веб-сервер, например: python3 -m http.server -d build-web",
+}
+
+
+class FileTest(Page):
+    """The page opened from disk (file://), as a double click opens it."""
+
+    def setUp(self):
+        self.url = "file://" + os.path.join(os.path.abspath(OPTIONS.site), "index.html")
+        self.browser.open(self.url)
+        self.window = self.driver.execute_script("return self.COMBCALC_WINDOW")
+
+    def test_the_page_opened_from_disk_computes_with_its_font(self):
+        self.assertEqual(self.active(), "Edit4")
+        loaded = self.js("return [...document.fonts].filter(f => f.status === 'loaded').map(f => f.family)")
+        self.assertIn("combcalc DejaVu Sans", [family.strip('"') for family in loaded])
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Edit4')).fontFamily")
+                         .split(",")[0].strip('"'), "combcalc DejaVu Sans")
+        block = self.block_of("Stirling2")
+        self.type_into(block["kBox"], "3")
+        self.type_into(block["nBox"], "6")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.value(block["resultBox"]), "90")
+        self.type_into(block["kBox"], "16")
+        self.type_into(block["nBox"], "16")
+        self.assertFalse(self.press(block["button"])["ok"])
+        self.assertEqual(self.error_box()["text"], "Integer overflow.")
+        line = EXACT_TEXTS[self.spoken][("Stirling2", "16", "16")][1]
+        deadline = time.monotonic() + 20
+        while self.js("return document.getElementById('ErrorBoxExact').textContent") != line:
+            self.assertLess(time.monotonic(), deadline, "no exact count under the message")
+            time.sleep(0.01)
+        self.keys(Keys.ENTER)
+        self.assertTrue(self.js("return document.getElementById('ServeNotice').hidden"))
+        severe = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(severe, [])
+
+    def test_where_no_worker_starts_the_page_says_so_and_stays_usable(self):
+        for name, script in REFUSING_WORKERS.items():
+            with self.subTest(name):
+                added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+                try:
+                    self.driver.get(self.url)
+                    deadline = time.monotonic() + 10
+                    while self.js("return document.getElementById('ServeNotice').hidden"):
+                        self.assertLess(time.monotonic(), deadline, "no notice")
+                        time.sleep(0.02)
+                    notice = self.js("const n = document.getElementById('ServeNotice'); const r = n.getBoundingClientRect();"
+                                     "return [n.textContent, n.getAttribute('role'), r.width > 0 && r.height > 0]")
+                    self.assertEqual(notice, [SERVE_NOTICE[self.spoken], "alert", True])
+                    self.assertEqual(self.active(), "Edit4")
+                    # A press computes nothing and locks nothing: keys still go on.
+                    self.focus_by_tab("Button2")
+                    self.keys(Keys.ENTER)
+                    self.assertFalse(self.js("return document.documentElement.classList.contains('busy')"))
+                    self.assertFalse(self.error_box()["open"])
+                    self.keys(Keys.TAB)
+                    self.assertEqual(self.active(), "Edit1")
+                    self.keys("7")
+                    self.assertEqual(self.value("Edit1"), "7")
+                finally:
+                    self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                {"identifier": added["identifier"]})
+
+
+class RussianFileTest(FileTest):
+    language = "ru-RU"
+    spoken = "ru"
 
 
 class RussianTest(Page):

@@ -3,8 +3,11 @@
 folder on 127.0.0.1: how soon the page is ready (from the network and from
 the service worker's cache), how long a typical click
 and the slowest known click of every block take (from the press to the
-written result or the open error box, as the page times it), and the size
-of the folder. Prints a table; asserts nothing about time.
+written result or the open error box, as the page times it), how long the
+exact count of the worst case within its limit takes to follow (from the
+press to the count in the result box's popover or under the error box's
+message), and the size of the folder. Prints a table; asserts nothing about
+time.
 
   /usr/bin/python3 web/tests/measure.py --site build-web [--clicks 20] [--json FILE]
 """
@@ -14,6 +17,7 @@ import os
 import random
 import statistics
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Site  # noqa: E402
@@ -41,6 +45,30 @@ SLOWEST = {
     "PartitionsExactly": [(28999, 9666), (57998, 28999), (MAX, MAX - 28999)],
 }
 
+# The worst case of each routine's exact count within its limit
+# (exact/exact_limits.h), as (n, k) of the block.
+EXACT_SLOWEST = {
+    "IntPower": (2, 262144),
+    "DistinctIntoDistinct": (262144, 2),
+    "Arrangements": (20921, 20921),
+    "Combinations": (262146, 131073),
+    "CombinationsRep": (131074, 131073),
+    "IdenticalIntoDistinct": (131073, 131074),
+    "IdenticalOntoDistinct": (262147, 131074),
+    "Derangements": (20000, None),
+    "Rencontres": (20000, 1),
+    "Surjections": (2450, 1225),
+    "Stirling2": (2450, 1225),
+    "DistinctIntoIdentical": (2450, 1225),
+    "PartitionsAtMost": (50000, 1000),
+    "PartitionsExactly": (50000, 3000),
+}
+
+COUNTED_SCRIPT = """
+window.counted = null;
+document.addEventListener('combcalc:counted', e => { window.counted = e.detail.milliseconds; }, {once: true});
+"""
+
 CLICK_SCRIPT = """
 const [kBox, nBox, button, kText, nText] = arguments;
 if (kBox) document.getElementById(kBox).value = kText;
@@ -58,6 +86,19 @@ def click(browser, block, n, k):
     if not answer["ok"]:
         browser.driver.execute_script("document.getElementById('ErrorBox').close()")
     return answer["milliseconds"], answer["ok"]
+
+
+def exact_time(browser, block, n, k):
+    """Milliseconds from a press to its exact count, with nothing else
+    counted in between; and whether the click gave a result."""
+    browser.driver.execute_script(COUNTED_SCRIPT)
+    _, ok = click(browser, block, n, k)
+    deadline = time.monotonic() + 120
+    while (counted := browser.driver.execute_script("return window.counted")) is None:
+        if time.monotonic() > deadline:
+            raise AssertionError("no exact count")
+        time.sleep(0.005)
+    return counted, ok
 
 
 def ready_times(site, loads, service_worker=False):
@@ -126,6 +167,14 @@ def main():
                 slowest[block["button"]] = {"routine": block["routine"], "ms": worst[0], "n": worst[1],
                                             "k": worst[2], "ok": worst[3]}
             figures["slowest_click"] = slowest
+            # Each worst count alone, after the counts of the clicks above.
+            time.sleep(2)
+            exact = {}
+            for block in blocks:
+                n, k = EXACT_SLOWEST[block["routine"]]
+                milliseconds, ok = exact_time(browser, block, n, None if not block["kBox"] else k)
+                exact[block["button"]] = {"routine": block["routine"], "ms": milliseconds, "n": n, "k": k, "ok": ok}
+            figures["slowest_exact_count"] = exact
         finally:
             browser.quit()
     finally:
@@ -147,6 +196,13 @@ def main():
         k = "" if worst["k"] is None else f", k = {worst['k']}"
         outcome = "result" if worst["ok"] else "error box"
         print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {outcome})")
+    print("exact count of the worst case within the limit, from the press:")
+    for button, worst in figures["slowest_exact_count"].items():
+        k = "" if worst["k"] is None else f", k = {worst['k']}"
+        where = "popover" if worst["ok"] else "error box"
+        print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {where})")
+    slowest_count = max(figures["slowest_exact_count"].values(), key=lambda worst: worst["ms"])
+    print(f"slowest exact count: {slowest_count['routine']} {slowest_count['ms']:.0f} ms")
     print(f"build folder: {total} bytes ({total / 1048576:.2f} MiB) in {len(files)} files: "
           + ", ".join(f"{name} {size}" for name, size in files.items()))
     if options.json:

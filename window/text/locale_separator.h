@@ -1,9 +1,10 @@
 // Reads the decimal separator from the user's locale (not from the C
-// library's locale, which the program keeps at "C" for numbers). The seam
-// between the text rules and the platform: each program links one form,
-// combcalc_qt_locale (QLocale, window/locale_separator.cpp) or, under
-// emscripten, combcalc_node_locale (Node's Intl,
-// web/locale_separator_node.cpp).
+// library's global locale, which the program keeps at "C" for numbers).
+// The seam between the text rules and the platform: each program links one
+// form, the window combcalc_qt_locale (QLocale, window/locale_separator.cpp),
+// combcalc-cli combcalc_cli_locale (the C library,
+// tools/cli_locale_separator.cpp), combcalc-cli.js combcalc_node_locale
+// (Node's Intl, web/locale_separator_node.cpp).
 #pragma once
 
 #include <string>

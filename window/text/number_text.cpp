@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/errors.h"
 #include "window/text/decimal_separator.h"
@@ -91,7 +90,8 @@ InputInteger TextToInputInteger(std::string_view text) {
   if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
     hexadecimal = true;
     ++pos;
-  } else if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+  } else if (pos + 1 < text.size() && text[pos] == '0' &&
+             (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
     hexadecimal = true;
     pos += 2;
   }
@@ -129,13 +129,8 @@ std::string ExactIntegerToText(ExactInteger value) {
 }
 
 DecimalForm ToDecimalForm(ExtendedReal value) {
-  static_assert(sizeof(ExtendedReal) >= 10);
-  std::array<unsigned char, sizeof(ExtendedReal)> bytes{};
-  std::memcpy(bytes.data(), &value, sizeof value);
-  std::uint64_t significand = 0;
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&significand, bytes.data(), 8);
-  std::memcpy(&signAndExponent, bytes.data() + 8, 2);
+  const std::uint64_t significand = ExtendedSignificand(value);
+  const std::uint16_t signAndExponent = ExtendedSignAndExponent(value);
   const bool signBit = (signAndExponent & 0x8000U) != 0;
   const int storedExponent = signAndExponent & 0x7FFF;
 

@@ -247,4 +247,11 @@
         <translation>Computes the result. %1</translation>
     </message>
 </context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>Этот браузер не выполняет вычисления страницы, открытой из файла. Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web</source>
+        <translation>This browser does not run the computations of a page opened from a file. Serve the calculator&apos;s folder from a web server, for example: python3 -m http.server -d build-web</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,68 @@
+// The one reader of compiler and target macros. Every other file tests the
+// COMBCALC_* conditions defined here (each 0 or 1, tested with #if) or uses
+// its two inlining attributes.
+#pragma once
+
+// The processor is x86, 32 or 64 bits: it has the x87 unit, and may have a
+// vector unit with AVX2 and FMA (VectorUnitHasAvx2AndFma).
+#if defined(__x86_64__) || defined(__i386__)
+#define COMBCALC_X86 1
+#else
+#define COMBCALC_X86 0
+#endif
+
+// The engine's extended real is the x87 unit's long double, unless the
+// build asks for the software type (COMBCALC_SOFT_EXTENDED); everywhere
+// else it is SoftExtended.
+#if COMBCALC_X86 && !defined(COMBCALC_SOFT_EXTENDED)
+#define COMBCALC_X87_EXTENDED 1
+#else
+#define COMBCALC_X87_EXTENDED 0
+#endif
+
+// The partition table's AVX2 loop is built: 64-bit x86 beside the x87
+// unit's type.
+#if COMBCALC_X87_EXTENDED && defined(__x86_64__)
+#define COMBCALC_PARTITION_AVX2 1
+#else
+#define COMBCALC_PARTITION_AVX2 0
+#endif
+
+// The compiler has 128-bit integers and the build does not ask for the
+// 64-bit-halves arithmetic of compilers without them
+// (COMBCALC_SOFT_EXTENDED_NO_INT128).
+#if defined(__SIZEOF_INT128__) && !defined(COMBCALC_SOFT_EXTENDED_NO_INT128)
+#define COMBCALC_INT128 1
+#else
+#define COMBCALC_INT128 0
+#endif
+
+// The compiler has IEEE binary128 as __float128.
+#if defined(__SIZEOF_FLOAT128__)
+#define COMBCALC_FLOAT128 1
+#else
+#define COMBCALC_FLOAT128 0
+#endif
+
+// Inlining forced either way, where the compiler takes such attributes.
+#if defined(__GNUC__)
+#define COMBCALC_NOINLINE [[gnu::noinline]]
+#define COMBCALC_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define COMBCALC_NOINLINE
+#define COMBCALC_ALWAYS_INLINE inline
+#endif
+
+namespace combcalc {
+
+#if COMBCALC_X86
+// Whether the processor's vector unit has AVX2 and FMA, asked once: the
+// one CPU check, for every vector path.
+inline bool VectorUnitHasAvx2AndFma() {
+  static const bool present =
+      __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+  return present;
+}
+#endif
+
+}  // namespace combcalc

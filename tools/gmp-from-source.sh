@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# GNU GMP for a target that Debian has no GMP for, built from Debian's own
+# GMP source package (the version of the machine's libgmp-dev), static,
+# into PREFIX: WebAssembly with emscripten, in plain C, or a GNU target
+# triplet (riscv64-linux-gnu) with that cross compiler, C++ class interface
+# included. A second run with the same source version and target does
+# nothing.
+#
+#   tools/gmp-from-source.sh PREFIX [JOBS] [TARGET]    TARGET: wasm (default) or a triplet
+#
+# The source comes through apt-get source, which needs a deb-src entry: one
+# is added beside the machine's deb entries when apt knows no source yet.
+set -euo pipefail
+prefix="$1"
+jobs="${2:-$(nproc)}"
+target="${3:-wasm}"
+work="$prefix.work"
+
+as_root=()
+if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
+
+version="$(dpkg-query -W -f='${source:Version}\n' "libgmp-dev:$(dpkg --print-architecture)" 2>/dev/null | head -n 1 || true)"
+[[ -n "$version" ]] || version="$(apt-cache policy libgmp-dev | awk '/Candidate:/ { print $2 }')"
+stamp="$prefix/debian-source-version"
+if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version $target" ]]; then
+  exit 0
+fi
+
+if ! apt-get source --print-uris "gmp=$version" >/dev/null 2>&1; then
+  # The same archives and suites as the machine's binary packages, from
+  # its deb822 file or else from its one-line list.
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sources=/etc/apt/sources.list.d/combcalc-deb-src.sources
+    sed -n '/^Types:.*deb/,$p' /etc/apt/sources.list.d/debian.sources |
+      sed 's/^Types:.*/Types: deb-src/' | "${as_root[@]}" tee "$sources" >/dev/null
+  else
+    sources=/etc/apt/sources.list.d/combcalc-deb-src.list
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | "${as_root[@]}" tee "$sources" >/dev/null
+  fi
+  "${as_root[@]}" apt-get update -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
+    -o APT::Get::List-Cleanup=0 >/dev/null
+fi
+
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+(cd "$work" && apt-get source -qq "gmp=$version" >/dev/null)
+source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*' | head -n 1)"
+[[ -n "$source_dir" ]] || { echo "gmp-from-source: apt-get source gave no gmp folder" >&2; exit 1; }
+
+# Debian's source leaves out the manual, whose folder configure still lists.
+if [[ ! -f "$source_dir/doc/Makefile.in" ]]; then
+  mkdir -p "$source_dir/doc"
+  printf 'all install install-data install-exec uninstall check installcheck clean distclean mostlyclean maintainer-clean:\n\t@:\n' \
+    >"$source_dir/doc/Makefile.in"
+fi
+
+SECONDS=0
+mkdir -p "$work/build"
+if [[ "$target" == wasm ]]; then
+  # --host=none and no assembly: the generic C limb routines, which is what
+  # WebAssembly can run. Configure's own test programs run under Node.
+  configure=(emconfigure "$source_dir/configure" --host=none --disable-assembly --disable-cxx)
+  make=(emmake make)
+else
+  # configure's m4 macros need m4 (debian-packages-test.txt).
+  configure=("$source_dir/configure" --host="$target" --enable-cxx)
+  make=(make)
+fi
+(cd "$work/build" &&
+  "${configure[@]}" --enable-static --disable-shared --prefix="$prefix" CFLAGS="-O2" CXXFLAGS="-O2" \
+    >configure.log 2>&1 &&
+  "${make[@]}" -j"$jobs" >make.log 2>&1 &&
+  "${make[@]}" install >install.log 2>&1) || {
+  echo "gmp-from-source: the build failed; its logs are in $work/build" >&2
+  exit 1
+}
+echo "$version $target" >"$stamp"
+echo "gmp-from-source: GMP $version for $target built in $SECONDS s ($jobs jobs)"
+rm -rf "$work"

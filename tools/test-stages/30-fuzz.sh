@@ -3,8 +3,7 @@
 # conversions and the road of one click, each run for a bounded time on a
 # scratch copy of its saved corpus. Any broken property, crash, leak or
 # input slower than the per-input timeout fails the stage. About
-# 3 x FUZZ_SECONDS (default 45 s) plus the build (clang, warnings as errors):
-# 2 min 40 s on two cores.
+# FUZZ_SECONDS (default 45 s) plus the build (clang, warnings as errors).
 set -euo pipefail
 build="$ROOT/build-fuzz"
 seconds="${FUZZ_SECONDS:-45}"
@@ -16,18 +15,34 @@ CXX=clang++ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOM
 targets=(text_to_integer real_to_text block_road)
 cmake --build "$build" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}" >/dev/null
 
-for target in "${targets[@]}"; do
-  corpus="$scratch/$target"
+# The targets run side by side: each has its FUZZ_SECONDS of wall time, and
+# the stage waits for the slowest instead of adding the three up.
+run_target() {
+  local target="$1" corpus="$scratch/$1"
   mkdir -p "$corpus"
   cp "$ROOT/fuzz/corpus/$target/"* "$corpus/"
-  log="$scratch/$target.log"
-  echo "--- fuzz_$target for ${seconds} s"
-  if ! (cd "$scratch" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$corpus") >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "30-fuzz: fuzz_$target failed; the input is in the log above" >&2
-    exit 1
-  fi
-  grep -E '^Done [0-9]+ runs' "$log" || tail -n 5 "$log"
+  (cd "$scratch" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/$target-" "$corpus") \
+    >"$scratch/$target.log" 2>&1
+}
+echo "--- ${targets[*]/#/fuzz_} side by side for ${seconds} s"
+pids=()
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids+=($!)
 done
+failed=""
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  if ! wait "${pids[$i]}"; then
+    tail -n 60 "$scratch/$target.log"
+    failed+=" fuzz_$target"
+  else
+    grep -E '^Done [0-9]+ runs' "$scratch/$target.log" | sed "s/^/fuzz_$target: /" || tail -n 5 "$scratch/$target.log"
+  fi
+done
+if [[ -n "$failed" ]]; then
+  echo "30-fuzz:$failed failed; the inputs are in the logs above" >&2
+  exit 1
+fi
 echo "30-fuzz: all targets ran clean"

@@ -7,6 +7,7 @@
 #include "engine/distributions.h"
 #include "engine/errors.h"
 #include "engine/selections.h"
+#include "engine/testing/every_term.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/partition_table.h"
 #include "engine/partitions.h"
+#include "engine/testing/partition_lanes.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/core_routines.h"
 #include "engine/factorial_runs.h"
 #include "engine/row_division.h"
+#include "engine/testing/every_term.h"
 
 namespace combcalc {
 

@@ -21,9 +21,6 @@ ExtendedReal Stirling2(InputInteger n, InputInteger k);
 // a term that would raise always raises: DistinctIntoIdentical(8, 500)
 // raises EIntOverflow at the term 235, whose power 235^8 leaves 64 bits.
 ExtendedReal DistinctIntoIdentical(InputInteger n, InputInteger k);
-// The same sum with every term computed and added: what DistinctIntoIdentical
-// costs where its early stop does not come. For tests and benchmarks.
-ExtendedReal DistinctIntoIdenticalEveryTerm(InputInteger n, InputInteger k);
 // Combinations(n + k - 1, k - 1).
 ExtendedReal IdenticalIntoDistinct(InputInteger n, InputInteger k);
 // Combinations(n - 1, k - 1).

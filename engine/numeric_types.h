@@ -1,5 +1,5 @@
-// The three number types of the counting engine, and the wrapping forms of
-// their integer steps (the routines themselves use checked_integers.h).
+// The three number types of the counting engine (their checked integer
+// steps are in checked_integers.h).
 #pragma once
 
 #include <bit>
@@ -91,20 +91,5 @@ inline std::uint16_t ExtendedSignAndExponent(ExtendedReal value) {
   return value.SignAndExponent();
 }
 #endif
-
-// What a step would give if it wrapped instead of raising, for tests that
-// show where a wrap happens.
-// a + b and a - b in 32-bit two's complement: WrappingSub(5, -2147483648) == -2147483643.
-constexpr InputInteger WrappingAdd(InputInteger a, InputInteger b) {
-  return static_cast<InputInteger>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-constexpr InputInteger WrappingSub(InputInteger a, InputInteger b) {
-  return static_cast<InputInteger>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-// a * b keeping the low 64 bits: WrappingMul(1 << 62, 4) == 0.
-constexpr ExactInteger WrappingMul(ExactInteger a, ExactInteger b) {
-  return static_cast<ExactInteger>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
 
 }  // namespace combcalc

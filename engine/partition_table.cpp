@@ -1,6 +1,9 @@
 #include "engine/partition_table.h"
 
+#include <vector>
+
 #include "engine/platform.h"
+#include "engine/testing/partition_lanes.h"
 
 #if COMBCALC_PARTITION_AVX2
 #include <immintrin.h>

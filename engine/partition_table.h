@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/numeric_types.h"
 
@@ -30,23 +29,7 @@ ExtendedReal ToExtended(WideInteger value);
 // value an x87 addition of the two gives.
 WideInteger Add(WideInteger a, WideInteger b);
 
-// kScalar: one branch-free addition after the other, the reference form.
-// kPortable: the same bits by a faster loop in plain C++, for every target.
-// kAvx2: four additions at a time; where Avx2Available() is false it runs
-// the kPortable loop.
-enum class Lanes { kScalar, kAvx2, kPortable };
-// Whether this processor and build can run the kAvx2 loop.
-bool Avx2Available();
-
-// a[i] + b[i] for every i (b at least as long as a), by Add on the given lanes.
-std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<WideInteger>& b,
-                                 Lanes lanes);
-
-// PartitionsAtMost(x, min(x, parts)) for x = 0, 1, ..., m (entry 0 unused),
-// for 1 <= m < kPartitionRecursionLimit and parts >= 1.
-std::vector<ExtendedReal> AtMostRow(InputInteger m, InputInteger parts, Lanes lanes);
-
-// PartitionsAtMost(m, parts) for 2 <= parts <= m, on the fastest lanes.
+// PartitionsAtMost(m, parts) for 2 <= parts <= m.
 ExtendedReal AtMost(InputInteger m, InputInteger parts);
 
 }  // namespace combcalc::partition_table

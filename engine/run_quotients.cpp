@@ -1,5 +1,7 @@
 #include "engine/run_quotients.h"
 
+#include "engine/testing/vector_division.h"
+
 #if COMBCALC_X87_EXTENDED
 #include <immintrin.h>
 

@@ -29,12 +29,6 @@ inline constexpr std::size_t kLongestRun = 1754;
 // The caller then divides on the x87 unit.
 bool DivideByOwnRunsOnVectorUnit(ExtendedReal* values, std::size_t count);
 
-// values[i] / j for every i in [0, count), 2 <= j <= kLongestRun, count <=
-// kLongestRun + 1, on the vector unit as above: one step of the runs, for
-// tests of chosen quotients. Every value must be positive with a normal
-// quotient; false as above otherwise.
-bool DivideEachOnVectorUnit(ExtendedReal* values, std::size_t count, InputInteger j);
-
 }  // namespace combcalc
 
 #endif  // COMBCALC_X87_EXTENDED

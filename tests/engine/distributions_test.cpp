@@ -10,6 +10,7 @@
 
 #include "engine/core_routines.h"
 #include "engine/errors.h"
+#include "engine/testing/every_term.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
 #include "tests/support/test_size.h"

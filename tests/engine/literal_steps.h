@@ -9,6 +9,7 @@
 
 #include "engine/errors.h"
 #include "engine/numeric_types.h"
+#include "engine/testing/wrapping.h"
 
 namespace combcalc::literal {
 

@@ -12,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "engine/partition_table.h"
+#include "engine/testing/partition_lanes.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
 #include "tests/support/test_size.h"

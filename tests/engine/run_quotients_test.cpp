@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/testing/vector_division.h"
 #include "tests/support/routine_cases.h"
 
 // The vector form exists only beside the x87 unit's type; the software

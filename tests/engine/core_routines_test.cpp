@@ -133,10 +133,16 @@ TEST(RunPropertyTest, FastRoutinesMatchTheLiteralSteps) {
   std::uniform_int_distribution<InputInteger> value(-4000, 4000);
   for (int i = 0; i < 400; ++i) arguments.emplace_back(value(random), value(random));
 
-  for (auto [n, k] : arguments) {
+  // Plain variables, not structured bindings: clang 14 cannot capture those.
+  for (const auto& [nArgument, kArgument] : arguments) {
+    const InputInteger n = nArgument;
+    const InputInteger k = kArgument;
     using Routine = ExtendedReal (*)(InputInteger, InputInteger);
-    for (auto [fast, slow] : {std::pair<Routine, Routine>{Arrangements, literal::Arrangements},
-                              std::pair<Routine, Routine>{Combinations, literal::Combinations}}) {
+    for (const auto& routines :
+         {std::pair<Routine, Routine>{Arrangements, literal::Arrangements},
+          std::pair<Routine, Routine>{Combinations, literal::Combinations}}) {
+      const Routine fast = routines.first;
+      const Routine slow = routines.second;
       ASSERT_EQ(OutcomeOf([&] { return fast(n, k); }), OutcomeOf([&] { return slow(n, k); }))
           << n << " " << k;
     }

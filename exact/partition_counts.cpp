@@ -13,13 +13,53 @@
 #include <thread>
 #endif
 
+#include "engine/platform.h"
 #include "exact/big_integer.h"
 
 namespace combcalc::exact_detail {
 
 namespace {
 
+// Sums of products of two residues, and one product before its reduction:
+// 128 bits where the compiler has them, two 64-bit halves where it has not
+// (32-bit targets), with the same results.
+#if COMBCALC_INT128
 __extension__ using Wide = unsigned __int128;
+Wide MulWide(std::uint64_t a, std::uint64_t b) {
+  return static_cast<Wide>(a) * b;
+}
+std::uint64_t ModWide(Wide x, std::uint64_t q) {
+  return static_cast<std::uint64_t>(x % q);
+}
+#else
+struct Wide {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  Wide& operator+=(Wide other) {
+    low += other.low;
+    high += other.high + (low < other.low ? 1 : 0);
+    return *this;
+  }
+};
+Wide MulWide(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
+  const std::uint64_t low = a0 * b0;
+  const std::uint64_t middle1 = a1 * b0;
+  const std::uint64_t middle2 = a0 * b1;
+  const std::uint64_t middle = (low >> 32) + (middle1 & 0xffffffffU) + (middle2 & 0xffffffffU);
+  return {a1 * b1 + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32),
+          (middle << 32) | (low & 0xffffffffU)};
+}
+// Bit by bit: the remainder stays below q < 2^63, so its doubling fits.
+std::uint64_t ModWide(Wide x, std::uint64_t q) {
+  std::uint64_t r = x.high % q;
+  for (int bit = 63; bit >= 0; --bit) {
+    r = (r << 1) | ((x.low >> bit) & 1U);
+    if (r >= q) r -= q;
+  }
+  return r;
+}
+#endif
 
 // Primes just below 2^54: 512 residues add up without overflowing 64 bits,
 // and so do 2^20 products of two of them in 128 bits.
@@ -41,6 +81,12 @@ constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
 // one vector of the compiler's (GCC and Clang); where the machine has no
 // such vectors, it splits them.
 constexpr std::size_t kLanes = 2;
+// Passing these by value changes the ABI on targets without vector
+// registers (i386 without SSE), which GCC warns of; every function taking
+// them is internal to this file, so no ABI boundary is crossed.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 using Lanes = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
 constexpr Lanes kOnes = {1, 1};
 static_assert(kLanes == 2, "kOnes has one 1 for each lane");
@@ -60,7 +106,7 @@ std::uint64_t SubMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
   return a >= b ? a - b : a + (q - b);
 }
 std::uint64_t MulMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
-  return static_cast<std::uint64_t>(static_cast<Wide>(a) * b % q);
+  return ModWide(MulWide(a, b), q);
 }
 std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t q) {
   std::uint64_t r = 1;
@@ -162,11 +208,11 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   std::array<Wide, kLanes> sum{};
   for (std::size_t m = 0; m < size; ++m) {
     for (std::size_t t = 0; t < kLanes; ++t) {
-      sum[t] += static_cast<Wide>(v[m][t]) * p[size - 1 - m][t];
+      sum[t] += MulWide(v[m][t], p[size - 1 - m][t]);
     }
   }
   Lanes count{};
-  for (std::size_t t = 0; t < kLanes; ++t) count[t] = static_cast<std::uint64_t>(sum[t] % q[t]);
+  for (std::size_t t = 0; t < kLanes; ++t) count[t] = ModWide(sum[t], q[t]);
   return count;
 }
 

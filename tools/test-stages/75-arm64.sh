@@ -21,10 +21,11 @@ cmake --build "$build" --parallel "$JOBS" >/dev/null
 file "$build/tools/combcalc-cli" | grep -q "ARM aarch64" || fail "combcalc-cli is not an arm64 program"
 # A thread started under qemu-user hangs on this system, so the window's
 # counts computed off its event loop are left to the native stages (10 and
-# 76); the exact counts' own threads are off in cross builds for the same
-# reason.
+# 76): the tests that wait for one, and the random clicks of the abuse test,
+# which reach them. The exact counts' own threads are off in cross builds
+# for the same reason.
 "$ROOT/tools/run-ctest.sh" "$build" \
-  -E 'ExactCountGuiTest[.](ASlowCountIsPendingUntilItArrives|ASlowCountArrivesInTheOpenErrorBox|ANewClickOnTheBlockDropsTheOlderCount)'
+  -E 'ExactCountGuiTest[.](ASlowCountIsPendingUntilItArrives|ASlowCountArrivesInTheOpenErrorBox|ANewClickOnTheBlockDropsTheOlderCount)|WindowAbuseTest[.]'
 
 "$ROOT/tools/main-build.sh" combcalc-cli
 bash "$ROOT/tools/compare-batch.sh" 100000 "$ROOT/build/tools/combcalc-cli" \

@@ -57,13 +57,7 @@ std::string UsageProblem(const CountingRoutine* routine, std::string_view name,
 // The exact field for a click whose texts were converted, "" otherwise.
 std::string ExactField(const CountingRoutine& routine, const combcalc::ClickAnswer& answer) {
   if (!answer.arguments) return "";
-  try {
-    return combcalc::CommandLineExactField(
-        combcalc::ExactCountForClick(routine, *answer.arguments));
-  } catch (...) {
-    // Only memory can run out here; the count is then not computed.
-    return combcalc::CommandLineExactField({combcalc::ExactCount::Kind::kNotComputed, "", {}});
-  }
+  return combcalc::CommandLineExactField(combcalc::ExactCountForClick(routine, *answer.arguments));
 }
 
 int RunOne(int argc, char** argv, bool exact) {

@@ -20,17 +20,6 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// The count, or "not computed" when computing it failed (memory is all that
-// can run out); never raises, so nothing is left in the future to rethrow.
-ExactCount CountOrNothing(const CountingRoutine& routine,
-                          const ClickArguments& arguments) noexcept {
-  try {
-    return ExactCountForClick(routine, arguments);
-  } catch (...) {
-    return {ExactCount::Kind::kNotComputed, {}, {}};
-  }
-}
-
 bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noexcept {
   try {
     return ExactCountForClickIsSlow(routine, arguments);
@@ -40,9 +29,11 @@ bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noe
 }
 
 // The routine table lives for the whole program, so the worker may keep a
-// reference to its entry after the window is gone.
+// reference to its entry after the window is gone; the count never raises,
+// so nothing is left in the future to rethrow.
 QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArguments arguments) {
-  return QtConcurrent::run([&routine, arguments] { return CountOrNothing(routine, arguments); });
+  return QtConcurrent::run(
+      [&routine, arguments] { return ExactCountForClick(routine, arguments); });
 }
 
 }  // namespace
@@ -75,7 +66,7 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   if (!answer.arguments) {
     count_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
   } else if (!IsSlow(routine_, *answer.arguments)) {
-    count_ = CountOrNothing(routine_, *answer.arguments);
+    count_ = ExactCountForClick(routine_, *answer.arguments);
   } else {
     auto* watcher = new QFutureWatcher<ExactCount>(this);
     pending_ = watcher;
@@ -104,7 +95,7 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) const {
     const Translator translate = QtTranslator();
     if (!IsSlow(routine, arguments)) {
       const std::string line =
-          ErrorBoxExactLine(answer, CountOrNothing(routine, arguments), translate);
+          ErrorBoxExactLine(answer, ExactCountForClick(routine, arguments), translate);
       if (!line.empty()) box.setInformativeText(ToQString(line));
       return;
     }

@@ -112,8 +112,13 @@ std::string Untranslated(std::string_view /*context*/, std::string_view source) 
   return std::string(source);
 }
 
-ExactCount ExactCountForClick(const CountingRoutine& routine, const ClickArguments& arguments) {
-  return ExactCountOf(routine.name, arguments.n, arguments.k);
+ExactCount ExactCountForClick(const CountingRoutine& routine,
+                              const ClickArguments& arguments) noexcept {
+  try {
+    return ExactCountOf(routine.name, arguments.n, arguments.k);
+  } catch (...) {
+    return {ExactCount::Kind::kNotComputed, {}, {}};
+  }
 }
 
 bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments) {

@@ -28,8 +28,10 @@ inline constexpr std::size_t kLongestShownCount = 40;
 inline constexpr std::size_t kShownCountEnds = 20;
 
 // The exact count of the click's routine at its converted arguments
-// (Derangements with k = 0). Raises what ExactCountOf raises.
-ExactCount ExactCountForClick(const CountingRoutine& routine, const ClickArguments& arguments);
+// (Derangements with k = 0); not computed where computing it fails (only
+// memory can run out), so every front end may call it anywhere.
+ExactCount ExactCountForClick(const CountingRoutine& routine,
+                              const ClickArguments& arguments) noexcept;
 // Whether that may take long enough to keep it off a window's event loop.
 bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments);
 

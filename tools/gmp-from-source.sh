@@ -62,7 +62,7 @@ if [[ "$target" == wasm ]]; then
   configure=(emconfigure "$source_dir/configure" --host=none --disable-assembly --disable-cxx)
   make=(emmake make)
 else
-  # configure's m4 macros need m4 (debian-packages-test.txt).
+  # The assembly of the target needs m4 (debian-packages-riscv64.txt).
   configure=("$source_dir/configure" --host="$target" --enable-cxx)
   make=(make)
 fi

@@ -6,11 +6,9 @@
 namespace combcalc {
 
 // The recursion that defines both counts nests about n levels deep (at most k
-// of n, exactly 2 of n, at most 2 of n - 2, ...). The original program ran it
-// on a 1 MiB thread stack, which ran out from about this depth on. The engine
-// keeps that outcome as a rule instead of recursing: a count whose recursion
-// would reach this depth raises EStackOverflow, which also bounds the time of
-// every call.
+// of n, exactly 2 of n, at most 2 of n - 2, ...). A count whose recursion
+// would nest this deep is not computed: it raises EStackOverflow, whose
+// error box reads "Stack overflow.". The bound also caps every call's time.
 inline constexpr InputInteger kPartitionRecursionLimit = 29000;
 
 // 1 for n = 1 or k = 1; otherwise PartitionsExactly(n, 1) + ... + (n, k),

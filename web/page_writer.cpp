@@ -13,12 +13,13 @@
 // in their creation order, then the boxes, buttons and panels in keyboard
 // order) with its kind, place, size, text, font, its place in the narrow
 // layout, and its accessible name and description in every language the
-// window speaks; the blocks with their routines; the keyboard order with
-// where the keys go from each stop; the application title, made from
-// MODULE_FILE (the site's file that holds the module) as the desktop
-// program's is made from its executable's; the page's own texts in every
-// language; and every translation, for the module's texts about the exact
-// count. The page itself holds no layout and no keyboard rule.
+// window speaks; the longest text a box takes; the blocks with their
+// routines; the keyboard order with where the keys go from each stop; the
+// application title, made from MODULE_FILE (the site's file that holds the
+// module) as the desktop program's is made from its executable's; the
+// page's own texts in every language; and every translation, for the
+// module's texts about the exact count. The page itself holds no layout and
+// no keyboard rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -668,6 +669,7 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Add("width", WindowMetrics::kClient.width)
       .Add("height", WindowMetrics::kClient.height)
       .Add("baseFontPixels", WindowMetrics::kBaseFontPixels)
+      .Add("longestBoxText", WindowMetrics::kLongestBoxText)
       .Add("narrowHeight", controls.NarrowHeight())
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
       .Raw("accessibleLanguages", Array(languages, "    "))

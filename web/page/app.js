@@ -30,9 +30,6 @@
 
   // --- the window ----------------------------------------------------------
 
-  // The largest text a desktop box holds (QLineEdit's maximum length).
-  const kLongestBoxText = 32767;
-
   const form = document.createElement("div");
   form.id = definition.name;
   form.setAttribute("role", "main");
@@ -78,7 +75,7 @@
       element.className = control.readOnly ? "box result" : "box";
       element.value = control.text;
       element.readOnly = control.readOnly;
-      element.maxLength = kLongestBoxText;
+      element.maxLength = definition.longestBoxText;
       element.spellcheck = false;
       element.autocomplete = "off";
       element.setAttribute("autocapitalize", "off");

@@ -6,7 +6,7 @@ namespace combcalc {
 
 namespace {
 std::u16string QtLowerCase(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))
       .toLower()
       .toStdU16String();
 }

@@ -104,11 +104,11 @@
   // Read after the caption's heading.
   document.getElementById("Caption").after(form);
 
+  const announcement = document.getElementById("ResultAnnouncement");
+
   // What assistive technology hears: the accessible names and descriptions
   // in the language that the desktop window's rule gives for the browser's
   // languages. The captions stay as they are in every language.
-  const announcement = document.getElementById("ResultAnnouncement");
-
   function currentAccessibleLanguage() {
     const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
     return rules.accessibleLanguage(languages, definition.accessibleLanguages);

@@ -2,7 +2,7 @@
 // definition tables, for Node at build time.
 //
 //   node combcalc-web-page.js TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS
-//        MANIFEST_TEMPLATE MANIFEST
+//        MANIFEST_TEMPLATE MANIFEST MODULE_FILE
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
@@ -13,12 +13,13 @@
 // in their creation order, then the boxes, buttons and panels in keyboard
 // order) with its kind, place, size, text, font, its place in the narrow
 // layout, and its accessible name and description in every language the
-// window speaks; the blocks with their routines; the keyboard order with
-// where the keys go from each stop; the rule that chooses the accessible
-// language; what the error box keeps of a long message; the page's own
-// texts in every language; and every translation, for the module's texts
-// about the exact count. The page itself holds no layout and no keyboard
-// rule.
+// window speaks; the longest text a box takes; the blocks with their
+// routines; the keyboard order with where the keys go from each stop; the
+// application title, made from MODULE_FILE (the site's file that holds the
+// module) as the desktop program's is made from its executable's; the
+// page's own texts in every language; and every translation, for the
+// module's texts about the exact count. The page itself holds no layout and
+// no keyboard rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -39,7 +40,7 @@
 #include "window/definition/accessible_texts.h"
 #include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
-#include "window/text/shown_error_ends.h"
+#include "window/text/application_title.h"
 
 namespace combcalc {
 namespace {
@@ -396,20 +397,6 @@ std::string NarrowJson(const NarrowPlace& p) {
   return o.Json();
 }
 
-std::string RuleJson() {
-  const AccessibleLanguageRule& rule = TheAccessibleLanguageRule();
-  std::vector<std::string> none;
-  for (const std::string_view name : rule.noLanguage) none.push_back(Quoted(name));
-  std::string noLanguage = "[";
-  for (std::size_t i = 0; i < none.size(); ++i) noLanguage += (i > 0 ? ", " : "") + none[i];
-  Object o;
-  o.Add("source", rule.source)
-      .Add("foreign", rule.foreign)
-      .Raw("noLanguage", noLanguage + "]")
-      .Add("subtagEnds", rule.subtagEnds);
-  return o.Json();
-}
-
 // --- the window ----------------------------------------------------------------
 
 Object LabelJson(const LabelDefinition& label, std::string_view sort, int fontPixels) {
@@ -559,7 +546,7 @@ class WindowControls {
   std::vector<std::string> blocks_;
 };
 
-// The rule's texts are UTF-16, as the page's strings are; the script is
+// The rules' texts are UTF-16, as the page's strings are; the script is
 // UTF-8.
 std::string Utf8(std::u16string_view text) {
   std::string out;
@@ -587,11 +574,25 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-// What the error box keeps of a very long message (ShownErrorEnds).
-std::string ErrorBoxJson() {
-  Object o;
-  o.Add("shownEnds", static_cast<int>(kShownEnds)).Add("shownCut", Utf8(kShownCut));
-  return o.Json();
+// The module file's name is the build's own, in ASCII, whose lower case
+// needs no table.
+std::u16string AsciiLowerCase(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return lower;
+}
+
+std::string ApplicationTitle(std::string_view moduleFile) {
+  std::u16string path;
+  for (const char c : moduleFile) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      throw std::runtime_error("the module file's name is not ASCII");
+    }
+    path += static_cast<char16_t>(c);
+  }
+  return Utf8(ApplicationTitleFromFileName(path, AsciiLowerCase));
 }
 
 // Each stop with where Tab, Shift+Tab and the arrow keys take the focus
@@ -652,7 +653,7 @@ std::string TranslationListsJson(const Translations& translations) {
   return lists.Json();
 }
 
-std::string DefinitionScript(const Translations& translations) {
+std::string DefinitionScript(const Translations& translations, std::string_view moduleFile) {
   if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
     throw std::runtime_error("the translations are not made from the window's own language");
   }
@@ -668,15 +669,15 @@ std::string DefinitionScript(const Translations& translations) {
       .Add("width", WindowMetrics::kClient.width)
       .Add("height", WindowMetrics::kClient.height)
       .Add("baseFontPixels", WindowMetrics::kBaseFontPixels)
+      .Add("longestBoxText", WindowMetrics::kLongestBoxText)
       .Add("narrowHeight", controls.NarrowHeight())
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
       .Raw("accessibleLanguages", Array(languages, "    "))
-      .Raw("accessibleLanguageRule", RuleJson())
       .Raw("controls", Array(controls.Stacked(), "    "))
       .Raw("blocks", Array(controls.Blocks(), "    "))
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
-      .Raw("errorBox", ErrorBoxJson())
+      .Add("applicationTitle", ApplicationTitle(moduleFile))
       .Raw("serveFolderNotice", ServeFolderNoticeJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));
@@ -716,15 +717,15 @@ std::string ManifestFromTemplate(std::string manifest) {
 }  // namespace combcalc
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
+  if (argc != 8) {
     std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS "
-                 "MANIFEST_TEMPLATE MANIFEST\n";
+                 "MANIFEST_TEMPLATE MANIFEST MODULE_FILE\n";
     return 2;
   }
   try {
     const combcalc::Translations translations = combcalc::ReadTranslations(argv[2]);
     combcalc::WriteFile(argv[3], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
-    combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations));
+    combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations, argv[7]));
     combcalc::WriteFile(argv[6], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[5])));
     return 0;
   } catch (const std::exception& error) {

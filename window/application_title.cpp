@@ -1,16 +1,20 @@
 #include "window/application_title.h"
 
+#include "window/text/application_title.h"
+
 namespace combcalc {
 
+namespace {
+std::u16string QtLowerCase(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))
+      .toLower()
+      .toStdU16String();
+}
+}  // namespace
+
 QString ApplicationTitleFromFileName(const QString& path) {
-  QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype stop = name.indexOf(QLatin1Char('.'));
-  if (stop >= 0) name.truncate(stop);
-  if (name.isEmpty()) return name;
-  // The first character is one user-perceived letter even when it is a
-  // surrogate pair.
-  const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-  return name.left(first) + name.mid(first).toLower();
+  return QString::fromStdU16String(
+      combcalc::ApplicationTitleFromFileName(path.toStdU16String(), QtLowerCase));
 }
 
 }  // namespace combcalc

@@ -1,6 +1,6 @@
-// The application title: the program file's name without its folder and
-// without everything from its first full stop on, every character after the
-// first in lower case. "/usr/bin/CombCalc.x86_64" gives "Combcalc".
+// The application title of window/text/application_title.h for a QString
+// path, lower case by Qt's case mapping. "/usr/bin/CombCalc.x86_64" gives
+// "Combcalc".
 #pragma once
 
 #include <QString>

@@ -56,6 +56,7 @@ QLineEdit* CreateBox(QWidget* window, std::string_view name, Place at, const QSt
   box->setObjectName(ToQString(name));
   box->setFont(DesignFont(WindowMetrics::kBoxFontPixels));
   box->setGeometry(at.left, at.top, WindowMetrics::kBox.width, WindowMetrics::kBox.height);
+  box->setMaxLength(WindowMetrics::kLongestBoxText);
   return box;
 }
 

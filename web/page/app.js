@@ -11,59 +11,31 @@
 (() => {
   const definition = self.COMBCALC_WINDOW;
 
-  // --- texts shared with the desktop window's rules ------------------------
+  // The desktop window's rules that the page applies on its own thread,
+  // compiled from the same C++ (page-rules.js).
+  const rules = self.COMBCALC_RULES;
 
-  // The application title: the module file's name without its folder and
-  // without everything from its first full stop on, every character after
-  // the first in lower case ("CombCalc.js" gives "Combcalc").
-  function applicationTitleFromFileName(path) {
-    let name = path.slice(path.lastIndexOf("/") + 1);
-    const stop = name.indexOf(".");
-    if (stop >= 0) name = name.slice(0, stop);
-    if (name === "") return name;
-    const first = name.codePointAt(0) > 0xffff ? 2 : 1;
-    return name.slice(0, first) + name.slice(first).toLowerCase();
-  }
-
-  // What the error box shows of a message: window/text/shown_error_ends.h,
-  // its figures from definition.js. Long runs without spaces are wrapped by
-  // the box's style.
-  function shownErrorText(message) {
-    const {shownEnds, shownCut} = definition.errorBox;
-    if (message.length <= 2 * shownEnds + 1) return message;
-    const isHigh = unit => unit >= 0xd800 && unit <= 0xdbff;
-    const isLow = unit => unit >= 0xdc00 && unit <= 0xdfff;
-    let head = shownEnds;
-    if (isHigh(message.charCodeAt(head - 1))) --head;
-    let tail = message.length - shownEnds;
-    if (isLow(message.charCodeAt(tail))) ++tail;
-    return message.slice(0, head) + shownCut + message.slice(tail);
-  }
-
-  // The decimal separator of the browser's language; "." when it has none.
-  // The module applies the desktop's rule for items that are not one
+  // The decimal separator of the browser's language, "" when it has none:
+  // the module applies the desktop's rule to items that are not one
   // character.
   function browserDecimalSeparator() {
     try {
       const language = navigator.language || undefined;
       const part = new Intl.NumberFormat(language).formatToParts(1.5).find(p => p.type === "decimal");
-      return part ? part.value : ".";
+      return part ? part.value : "";
     } catch (error) {
-      return ".";
+      return "";
     }
   }
 
   // --- the window ----------------------------------------------------------
-
-  // The largest text a desktop box holds (QLineEdit's maximum length).
-  const kLongestBoxText = 32767;
 
   const form = document.createElement("div");
   form.id = definition.name;
   form.setAttribute("role", "main");
   form.setAttribute("aria-label", definition.caption);
   // Its name is the caption, which stays in the window's own language.
-  form.lang = definition.accessibleLanguageRule.source;
+  form.lang = definition.accessibleSourceLanguage;
   form.style.setProperty("--form-width", `${definition.width}px`);
   form.style.setProperty("--form-height", `${definition.height}px`);
   form.style.setProperty("--narrow-form-height", `${definition.narrowHeight}px`);
@@ -103,7 +75,7 @@
       element.className = control.readOnly ? "box result" : "box";
       element.value = control.text;
       element.readOnly = control.readOnly;
-      element.maxLength = kLongestBoxText;
+      element.maxLength = definition.longestBoxText;
       element.spellcheck = false;
       element.autocomplete = "off";
       element.setAttribute("autocapitalize", "off");
@@ -132,34 +104,14 @@
   // Read after the caption's heading.
   document.getElementById("Caption").after(form);
 
-  // What assistive technology hears: the accessible names and descriptions
-  // in the language that the desktop window's rule (its table in
-  // definition.js) gives for the browser's languages: the first of them
-  // that the window speaks, else the foreign language ("de-DE, en-US" and
-  // "de-DE, fr-FR" give English, "ru, en" Russian). The captions stay as
-  // they are in every language.
-  function accessibleLanguage(uiLanguages) {
-    const rule = definition.accessibleLanguageRule;
-    let namesALanguage = false;
-    for (const uiLanguage of uiLanguages) {
-      let end = uiLanguage.length;
-      for (const c of rule.subtagEnds) {
-        const at = uiLanguage.indexOf(c);
-        if (at >= 0 && at < end) end = at;
-      }
-      const language = uiLanguage.slice(0, end).toLowerCase();
-      if (definition.accessibleLanguages.includes(language)) return language;
-      namesALanguage = namesALanguage || !rule.noLanguage.includes(language);
-    }
-    const speaksForeign = definition.accessibleLanguages.includes(rule.foreign);
-    return namesALanguage && speaksForeign ? rule.foreign : rule.source;
-  }
-
   const announcement = document.getElementById("ResultAnnouncement");
 
+  // What assistive technology hears: the accessible names and descriptions
+  // in the language that the desktop window's rule gives for the browser's
+  // languages. The captions stay as they are in every language.
   function currentAccessibleLanguage() {
     const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
-    return accessibleLanguage(languages);
+    return rules.accessibleLanguage(languages, definition.accessibleLanguages);
   }
 
   // The texts a result box describes itself with after a click, in place
@@ -267,18 +219,18 @@
 
   // --- the error box ---------------------------------------------------------
 
-  let applicationTitle = applicationTitleFromFileName("combcalc.js");
   let focusBeforeErrorBox = null;
 
   const errorBoxExact = document.getElementById("ErrorBoxExact");
   // The click whose message the error box shows, for its second line.
   let errorBoxClick = null;
 
-  // The message goes in as text, never as markup.
+  // The message goes in as text, never as markup. Long runs without spaces
+  // are wrapped by the box's style.
   function showErrorBox(message, clickId) {
     focusBeforeErrorBox = document.activeElement;
-    document.getElementById("ErrorBoxTitle").textContent = applicationTitle;
-    document.getElementById("ErrorBoxText").textContent = shownErrorText(message);
+    document.getElementById("ErrorBoxTitle").textContent = definition.applicationTitle;
+    document.getElementById("ErrorBoxText").textContent = rules.shownErrorText(message);
     errorBoxExact.textContent = "";
     errorBoxExact.hidden = true;
     errorBoxClick = clickId;
@@ -512,12 +464,9 @@
     return computer;
   }
 
-  let applicationTitleSet = false;
   const clicks = startComputer(
     message => {
       if (message.type === "ready") {
-        if (!applicationTitleSet) applicationTitle = applicationTitleFromFileName(message.moduleFile);
-        applicationTitleSet = true;
         if (computationsRefused) {
           computationsRefused = false;
           serveNotice.hidden = true;

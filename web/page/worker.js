@@ -9,7 +9,7 @@
 // Page -> worker: {type: "start", separator, translations} (translations:
 // [source, translation, ...] of the page's accessible language),
 // {type: "click", id, routine, kText, nText}, {type: "exact", id, routine,
-// kText, nText}. Worker -> page: {type: "ready", moduleFile}, {type:
+// kText, nText}. Worker -> page: {type: "ready"}, {type:
 // "answer", id, ok, text, pending} (pending: the result box's description,
 // or the error box's second line, until the exact count is in; "" for
 // none), {type: "exact", id, text} (the result box's
@@ -18,10 +18,6 @@
 // Strict within this script only: the module's code follows in the same text.
 (() => {
   "use strict";
-
-  // The application title is made from this name, as the desktop program's
-  // is made from its executable's: the site's file that holds the module.
-  const kModuleFile = "combcalc.js";
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
@@ -86,7 +82,7 @@
   self.Module = {
     onRuntimeInitialized() {
       ready = true;
-      self.postMessage({type: "ready", moduleFile: kModuleFile});
+      self.postMessage({type: "ready"});
       while (waiting.length > 0) handle(waiting.shift());
     },
     onAbort(reason) {

@@ -1,7 +1,7 @@
 // How the window and the page choose the language of what assistive
 // technology hears, from the user's languages. No toolkit: the Qt window
-// calls it with QLocale's UI languages, and the page writer hands its table
-// to the page, which applies it to the browser's languages.
+// calls it with QLocale's UI languages, and the page with the browser's
+// (web/page_rules.cpp).
 #pragma once
 
 #include <span>

@@ -113,6 +113,9 @@ struct WindowMetrics {
   static constexpr int kBaseFontPixels = 11;
   static constexpr int kLetterFontPixels = 32;
   static constexpr int kIndexFontPixels = 19;
+  // The longest text a box takes, in UTF-16 units: Qt's own limit of a line
+  // edit, which the page's boxes keep too.
+  static constexpr int kLongestBoxText = 32767;
 };
 
 inline constexpr std::string_view kButtonCaption = "OK";

@@ -3,8 +3,7 @@
 // and last kShownEnds units around a line holding "…", neither cut
 // splitting a surrogate pair, so that the box still ends in the message's
 // own ending. In UTF-16 units, as the toolkit's strings and the page's
-// count. The Qt error box applies it, and the page takes kShownEnds and
-// kShownCut from the page writer.
+// count. The Qt error box and the page's (web/page_rules.cpp) apply it.
 // 900 x "7" gives 400 x "7" + "\n…\n" + 400 x "7".
 #pragma once
 

@@ -1,3 +1,6 @@
+// The steps of the software extended real (soft_extended.h): each
+// operator's fast path for normal operands and a normal result, the full
+// step behind it for every other pair, the comparisons and the roundings.
 #include <algorithm>
 #include <cstdint>
 #include <utility>

@@ -1,3 +1,6 @@
+// The host formats decoded and encoded in integers
+// (soft_extended_formats.h), and through them the software extended real's
+// conversions from and to the host's double and long double.
 #include "engine/soft_extended_formats.h"
 
 #include <algorithm>

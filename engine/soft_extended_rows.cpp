@@ -1,3 +1,5 @@
+// Whole rows of software extended reals divided at once (soft_extended.h):
+// the same bits as the steps of operator/, each divisor's reciprocal looked up once.
 #include <array>
 #include <bit>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "engine/partition_table.h"
 
+#include <bit>
 #include <vector>
 
 #include "engine/platform.h"
@@ -18,32 +19,32 @@ constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 // Written without branches: the same steps for every pair of operands, as
 // the AVX2 lanes take them.
 inline WideInteger RoundedSum(WideInteger a, WideInteger b) {
-  const bool b_larger = b.exponent > a.exponent;
-  const std::uint64_t big = b_larger ? b.significand : a.significand;
-  const std::uint64_t small = b_larger ? a.significand : b.significand;
-  const std::uint64_t exponent = b_larger ? b.exponent : a.exponent;
-  const std::uint64_t shift = exponent - (b_larger ? a.exponent : b.exponent);
+  const bool bLarger = b.exponent > a.exponent;
+  const std::uint64_t big = bLarger ? b.significand : a.significand;
+  const std::uint64_t small = bLarger ? a.significand : b.significand;
+  const std::uint64_t exponent = bLarger ? b.exponent : a.exponent;
+  const std::uint64_t shift = exponent - (bLarger ? a.exponent : b.exponent);
   // small in units of big's last place: the part that lines up, and the bits
   // that fall below it as a binary fraction (top bit = one half).
   const std::uint64_t aligned = shift < 64 ? small >> (shift & 63) : 0;
   // Nothing falls below at a shift of 0 (shift - 1 wraps); from 65 places on
   // small is less than half a last place and cannot round, so 0 serves.
   const std::uint64_t below = shift - 1 < 64 ? small << ((64 - shift) & 63) : 0;
-  std::uint64_t high = 0;
-  const bool carry = __builtin_add_overflow(big, aligned, &high);
+  const std::uint64_t high = big + aligned;
+  const bool carry = high < big;
   const std::uint64_t odd = high & 1;
 
   // No carry: round up when below > 1/2, or = 1/2 and high is odd; rounding
   // up all ones carries out to the next power of two.
   const std::uint64_t up = (below > kTopBit ? 1 : 0) | (below == kTopBit ? odd : 0);
   const std::uint64_t kept = high + up;
-  const std::uint64_t carried_out = kept < up ? 1 : 0;
+  const std::uint64_t carriedOut = kept < up ? 1 : 0;
 
   // Carry: 65 bits, the lowest bit of high becomes the rounding bit.
   std::uint64_t halved = (high >> 1) | kTopBit;
   halved += odd & ((below != 0 ? 1 : 0) | (halved & 1));
 
-  return {carry ? halved : kept | (carried_out << 63), exponent + (carry ? 1 : carried_out)};
+  return {carry ? halved : kept | (carriedOut << 63), exponent + (carry ? 1 : carriedOut)};
 }
 
 // Entries of one or two arrays, from some first entry on.
@@ -83,10 +84,10 @@ constexpr std::uint64_t kUnchangedBelow = 65;
 // Exponents stay far below 2^62, so the difference is negative exactly when
 // an entry may change.
 bool NoneChanges(Columns target, Columns source, std::size_t from, std::size_t n) {
-  std::uint64_t may_change = 0;
+  std::uint64_t mayChange = 0;
   for (std::size_t i = from; i < from + n; ++i)
-    may_change |= target.exponents[i] - source.exponents[i] - kUnchangedBelow;
-  return may_change >> 63 == 0;
+    mayChange |= target.exponents[i] - source.exponents[i] - kUnchangedBelow;
+  return mayChange >> 63 == 0;
 }
 
 // Entries passed at a time in the run of unchanged ones.
@@ -110,9 +111,9 @@ std::size_t FirstChanging(Columns target, Columns source, std::size_t count, boo
   std::size_t i = 0;
   if (rising) {
     for (; i + kRisingBlock <= count; i += kRisingBlock) {
-      const bool block_unchanged =
+      const bool blockUnchanged =
           target.exponents[i] >= source.exponents[i + kRisingBlock - 1] + kUnchangedBelow;
-      if (!block_unchanged && !NoneChanges(target, source, i, kRisingBlock)) break;
+      if (!blockUnchanged && !NoneChanges(target, source, i, kRisingBlock)) break;
     }
   }
   while (i + kGroup <= count && NoneChanges(target, source, i, kGroup)) i += kGroup;
@@ -120,7 +121,7 @@ std::size_t FirstChanging(Columns target, Columns source, std::size_t count, boo
   return i;
 }
 
-// Add for target[i] += source[i], i = 0, 1, ... in order, in portable
+// RoundedSum for target[i] += source[i], i = 0, 1, ... in order, in portable
 // integer code; rising as for FirstChanging. Nearly every sum that changes
 // its target has the target's exponent 1 to 63 above the source's and keeps
 // it; that case takes a short path of its own, every other one (equal
@@ -137,8 +138,7 @@ void AddEachPortable(Columns target, Columns source, std::size_t count, bool ris
       const std::uint64_t below = small << ((0 - shift) & 63);
       // Round up when below > 1/2, or = 1/2 and high is odd: adding
       // 1/2 - 2^-64 + odd to below carries out exactly then.
-      std::uint64_t rounding = 0;
-      const std::uint64_t up = __builtin_add_overflow(below, kTopBit - 1 + (high & 1), &rounding);
+      const std::uint64_t up = std::uint64_t{below + (kTopBit - 1 + (high & 1)) < below};
       const std::uint64_t sum = high + up;
       // Below big only when the addition or the rounding carried out: the
       // exponent rises.
@@ -152,7 +152,7 @@ void AddEachPortable(Columns target, Columns source, std::size_t count, bool ris
 }
 
 #if COMBCALC_PARTITION_AVX2
-// Add for target[i] += source[i], i = 0, 1, ... in order, four entries at a
+// RoundedSum for target[i] += source[i], i = 0, 1, ... in order, four entries at a
 // time; returns how many entries it did (count rounded down to a multiple of
 // four). The source may be the target a few entries back, as long as it is
 // at least four back: each group reads only entries that earlier groups
@@ -163,26 +163,27 @@ __attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns 
                                                         std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi64x(1);
-  const __m256i sixty_four = _mm256_set1_epi64x(64);
+  const __m256i sixtyFour = _mm256_set1_epi64x(64);
   const __m256i top = _mm256_set1_epi64x(static_cast<long long>(kTopBit));
-  const auto vector_at = [](std::uint64_t* column, std::size_t i) {
+  const auto vectorAt = [](std::uint64_t* column, std::size_t i) {
     return reinterpret_cast<__m256i*>(column + i);
   };
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    const __m256i sig_a = _mm256_loadu_si256(vector_at(target.significands, i));
-    const __m256i exp_a = _mm256_loadu_si256(vector_at(target.exponents, i));
-    const __m256i sig_b = _mm256_loadu_si256(vector_at(source.significands, i));
-    const __m256i exp_b = _mm256_loadu_si256(vector_at(source.exponents, i));
+    const __m256i aSignificands = _mm256_loadu_si256(vectorAt(target.significands, i));
+    const __m256i aExponents = _mm256_loadu_si256(vectorAt(target.exponents, i));
+    const __m256i bSignificands = _mm256_loadu_si256(vectorAt(source.significands, i));
+    const __m256i bExponents = _mm256_loadu_si256(vectorAt(source.exponents, i));
 
-    const __m256i b_larger = _mm256_cmpgt_epi64(exp_b, exp_a);
-    const __m256i big = _mm256_blendv_epi8(sig_a, sig_b, b_larger);
-    const __m256i small = _mm256_blendv_epi8(sig_b, sig_a, b_larger);
-    const __m256i exponent = _mm256_blendv_epi8(exp_a, exp_b, b_larger);
-    const __m256i shift = _mm256_sub_epi64(exponent, _mm256_blendv_epi8(exp_b, exp_a, b_larger));
+    const __m256i bLarger = _mm256_cmpgt_epi64(bExponents, aExponents);
+    const __m256i big = _mm256_blendv_epi8(aSignificands, bSignificands, bLarger);
+    const __m256i small = _mm256_blendv_epi8(bSignificands, aSignificands, bLarger);
+    const __m256i exponent = _mm256_blendv_epi8(aExponents, bExponents, bLarger);
+    const __m256i shift =
+        _mm256_sub_epi64(exponent, _mm256_blendv_epi8(bExponents, aExponents, bLarger));
 
     const __m256i aligned = _mm256_srlv_epi64(small, shift);
-    const __m256i below = _mm256_sllv_epi64(small, _mm256_sub_epi64(sixty_four, shift));
+    const __m256i below = _mm256_sllv_epi64(small, _mm256_sub_epi64(sixtyFour, shift));
     const __m256i high = _mm256_add_epi64(big, aligned);
     const __m256i carry =
         _mm256_cmpgt_epi64(_mm256_xor_si256(big, top), _mm256_xor_si256(high, top));
@@ -191,18 +192,18 @@ __attribute__((target("avx2"))) std::size_t AddEachAvx2(Columns target, Columns 
     // No carry: round up when below > 1/2, or = 1/2 and high is odd.
     const __m256i up = _mm256_cmpgt_epi64(_mm256_xor_si256(below, top), odd);
     __m256i kept = _mm256_sub_epi64(high, up);
-    const __m256i carried_out = _mm256_and_si256(up, _mm256_cmpeq_epi64(kept, zero));
-    kept = _mm256_or_si256(kept, _mm256_and_si256(carried_out, top));
+    const __m256i carriedOut = _mm256_and_si256(up, _mm256_cmpeq_epi64(kept, zero));
+    kept = _mm256_or_si256(kept, _mm256_and_si256(carriedOut, top));
 
     // Carry: 65 bits, the lowest bit of high becomes the rounding bit.
     __m256i halved = _mm256_or_si256(_mm256_srli_epi64(high, 1), top);
-    const __m256i sticky_or_odd = _mm256_or_si256(below, _mm256_and_si256(halved, one));
-    const __m256i halved_up = _mm256_andnot_si256(_mm256_cmpeq_epi64(sticky_or_odd, zero), odd);
-    halved = _mm256_sub_epi64(halved, halved_up);
+    const __m256i stickyOrOdd = _mm256_or_si256(below, _mm256_and_si256(halved, one));
+    const __m256i halvedUp = _mm256_andnot_si256(_mm256_cmpeq_epi64(stickyOrOdd, zero), odd);
+    halved = _mm256_sub_epi64(halved, halvedUp);
 
-    _mm256_storeu_si256(vector_at(target.significands, i), _mm256_blendv_epi8(kept, halved, carry));
-    _mm256_storeu_si256(vector_at(target.exponents, i),
-                        _mm256_sub_epi64(exponent, _mm256_or_si256(carry, carried_out)));
+    _mm256_storeu_si256(vectorAt(target.significands, i), _mm256_blendv_epi8(kept, halved, carry));
+    _mm256_storeu_si256(vectorAt(target.exponents, i),
+                        _mm256_sub_epi64(exponent, _mm256_or_si256(carry, carriedOut)));
   }
   return i;
 }
@@ -238,8 +239,8 @@ void AddEach(Columns target, Columns source, std::size_t count, Lanes lanes, boo
 Row FillRow(InputInteger m, InputInteger parts, Lanes lanes) {
   const auto size = static_cast<std::size_t>(m) + 1;
   Row row{std::vector<std::uint64_t>(size, 1), std::vector<std::uint64_t>(size, 0)};
-  const InputInteger top_level = parts < m ? parts : m;
-  for (InputInteger j = 2; j <= top_level; ++j) {
+  const InputInteger topLevel = parts < m ? parts : m;
+  for (InputInteger j = 2; j <= topLevel; ++j) {
     const Columns entries = row.From(0);
     entries.Set(j, RoundedSum(entries.Get(j), WideInteger{1, 0}));
     // Entry x adds entry x - j: four neighbours are independent from j = 4
@@ -262,15 +263,11 @@ WideInteger ToWide(ExtendedReal integer) {
 
 ExtendedReal ToExtended(WideInteger value) {
   if (value.significand == 0) return ExtendedFromBits(0, 0);
-  const int leadingZeros = __builtin_clzll(value.significand);
+  const int leadingZeros = std::countl_zero(value.significand);
   const std::uint64_t significand = value.significand << leadingZeros;
   const auto exponent =
       static_cast<std::uint16_t>(16383 + 63 - leadingZeros + static_cast<int>(value.exponent));
   return ExtendedFromBits(exponent, significand);
-}
-
-WideInteger Add(WideInteger a, WideInteger b) {
-  return RoundedSum(a, b);
 }
 
 std::vector<WideInteger> AddEach(std::vector<WideInteger> a, const std::vector<WideInteger>& b,

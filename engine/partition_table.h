@@ -21,14 +21,6 @@ struct WideInteger {
   std::uint64_t exponent;
 };
 
-// For integers from 0 to the largest finite extended value.
-WideInteger ToWide(ExtendedReal integer);
-ExtendedReal ToExtended(WideInteger value);
-
-// a + b rounded to 64 significant bits, to nearest with ties to even: the
-// value an x87 addition of the two gives.
-WideInteger Add(WideInteger a, WideInteger b);
-
 // PartitionsAtMost(m, parts) for 2 <= parts <= m.
 ExtendedReal AtMost(InputInteger m, InputInteger parts);
 

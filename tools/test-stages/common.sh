@@ -1,5 +1,5 @@
-# What the stages of tools/test.sh share, sourced by each of them (and by
-# tools/screenshot.sh, tools/screen-reader-check.sh and the package checks);
+# What the stages of tools/test.sh share, sourced by those that need it, by
+# tools/screenshot.sh, tools/screen-reader-check.sh and the package checks;
 # tools/test.sh runs only the numbered files here as stages.
 #
 # ROOT (the source tree) and JOBS (build and test parallelism) are what
@@ -9,9 +9,10 @@ JOBS="${JOBS:-$(nproc)}"
 export ROOT JOBS
 script_name="$(basename "$0" .sh)"
 
-# fail MESSAGE: ends the script with MESSAGE, named after the script, on
-# standard error; first the logs (*.log) of the folder named in failure_logs,
-# when a script sets it, where its background programs write theirs.
+# fail MESSAGE: ends the script with MESSAGE, after the script's name, on
+# standard error, followed by the logs (*.log) of the folder named in
+# failure_logs when a script sets it to where its background programs
+# write theirs.
 failure_logs=""
 fail() {
   echo "$script_name: $*" >&2

@@ -14,8 +14,8 @@
 # PROGRAM defaults to build/combcalc; the logs stay in LOG-DIRECTORY (a new
 # temporary one unless given). Installs tools/debian-packages-screenreader.txt.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-program="$(realpath "${1:-$root/build/combcalc}")"
+source "$(dirname "${BASH_SOURCE[0]}")/test-stages/common.sh"
+program="$(realpath "${1:-$main_build/combcalc}")"
 [[ -x "$program" ]] || { echo "screen-reader-check: no program $program" >&2; exit 1; }
 out="${2:-$(mktemp -d)}"
 mkdir -p "$out"
@@ -23,7 +23,7 @@ out="$(realpath "$out")"
 
 # The bus of this run ends with it, and with it every service it started.
 if [[ "${COMBCALC_SCREEN_READER_SESSION:-}" != "$out" ]]; then
-  "$root/tools/install-deps.sh" run screenreader
+  "$ROOT/tools/install-deps.sh" run screenreader
   export COMBCALC_SCREEN_READER_SESSION="$out"
   exec dbus-run-session -- "$0" "$program" "$out"
 fi
@@ -32,31 +32,16 @@ export HOME="$out/home" XDG_RUNTIME_DIR="$out/run" XDG_CONFIG_HOME="$out/home/.c
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-  local i pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+trap stop_background EXIT
+# The logs stay where they are, and Orca's debug log is too long to print.
 fail() {
-  echo "screen-reader-check: $* (logs in $out)" >&2
+  echo "$script_name: $* (logs in $out)" >&2
   exit 1
 }
 
-exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-  [[ -s "$out/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$out/display" ]] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$out/display")"
-export DISPLAY
+start_xvfb "$out" 1280x1024x24
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
-pids+=($!)
+background_pids+=($!)
 
 # eSpeak NG speaks into ALSA's null device: the speech is produced and timed
 # as on a desktop, and nothing needs a sound card.
@@ -64,10 +49,10 @@ cp -r /etc/speech-dispatcher "$out/speechd"
 printf 'AudioOutputMethod "alsa"\nDefaultModule espeak-ng\n' >>"$out/speechd/speechd.conf"
 printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 speech-dispatcher -s -t 0 -C "$out/speechd" -L "$out" >"$out/speechd.log" 2>&1 &
-pids+=($!)
+background_pids+=($!)
 
 orca --debug-file="$out/orca-debug.log" >"$out/orca.log" 2>&1 &
-pids+=($!)
+background_pids+=($!)
 for _ in $(seq 200); do
   grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$out/orca-debug.log" 2>/dev/null && break
   sleep 0.1
@@ -76,7 +61,7 @@ grep -q "Screen reader on." "$out/orca-debug.log" || fail "Orca did not start"
 
 "$program" >"$out/combcalc.log" 2>&1 &
 program_pid=$!
-pids+=("$program_pid")
+background_pids+=("$program_pid")
 for _ in $(seq 100); do
   xdotool search --onlyvisible --pid "$program_pid" >/dev/null 2>&1 && break
   sleep 0.1
@@ -103,8 +88,7 @@ sleep 2
 press_enter error
 press_enter error-box-ok
 sleep 1
-cleanup
-pids=()
+stop_background
 
 # What Orca spoke from each mark to the next.
 printf '%s\n' "${marks[@]}" >"$out/marks"

@@ -8,48 +8,28 @@
 #
 #   tools/screenshot.sh [PROGRAM [OUTPUT.png]]
 #
-# PROGRAM defaults to build/combcalc, which is built first when missing.
+# PROGRAM defaults to build/combcalc, the main build's (tools/test-stages/
+# common.sh), which is built first when missing.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-program="${1:-$root/build/combcalc}"
-output="${2:-$root/docs/screenshot.png}"
+source "$(dirname "${BASH_SOURCE[0]}")/test-stages/common.sh"
+program="${1:-$main_build/combcalc}"
+output="${2:-$ROOT/docs/screenshot.png}"
 screen_width=1024
 screen_height=768
 
 for tool in Xvfb openbox xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (tools/install-deps.sh test installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh test installs it)"
 done
 if [[ ! -x "$program" && -z "${1:-}" ]]; then
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" --parallel "$(nproc)" --target combcalc >/dev/null
+  configure_main_build
+  build_main combcalc
 fi
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "screenshot: $*" >&2
-  for log in "$scratch"/*.log; do [[ -s "$log" ]] && { echo "--- $log" >&2; cat "$log" >&2; }; done
-  exit 1
-}
-
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-  [[ -s "$scratch/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$scratch/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-
+scratch_folder
+failure_logs="$scratch"
+start_xvfb "$scratch" "${screen_width}x${screen_height}x24"
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-pids+=($!)
+background_pids+=($!)
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
@@ -57,7 +37,7 @@ done
 
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch" "$program" >"$scratch/combcalc.log" 2>&1 &
 program_pid=$!
-pids+=("$program_pid")
+background_pids+=("$program_pid")
 
 window=""
 for _ in $(seq 100); do

@@ -5,10 +5,10 @@
 # input slower than the per-input timeout fails the stage. About
 # FUZZ_SECONDS (default 45 s) plus the build (clang, warnings as errors).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-fuzz"
 seconds="${FUZZ_SECONDS:-45}"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+scratch_folder
 
 CXX=clang++ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_FUZZ=ON -DCOMBCALC_WERROR=ON \
   -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
@@ -41,8 +41,5 @@ for i in "${!targets[@]}"; do
     grep -E '^Done [0-9]+ runs' "$scratch/$target.log" | sed "s/^/fuzz_$target: /" || tail -n 5 "$scratch/$target.log"
   fi
 done
-if [[ -n "$failed" ]]; then
-  echo "30-fuzz:$failed failed; the inputs are in the logs above" >&2
-  exit 1
-fi
+[[ -z "$failed" ]] || fail "${failed# } failed; the inputs are in the logs above"
 echo "30-fuzz: all targets ran clean"

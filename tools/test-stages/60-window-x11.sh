@@ -4,8 +4,8 @@
 # status 0 on the window manager's close key (tools/screenshot.sh, with the
 # picture written to a scratch file). Takes a few seconds.
 set -euo pipefail
-build="$ROOT/build"
-"$ROOT/tools/main-build.sh" combcalc
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-"$ROOT/tools/screenshot.sh" "$build/combcalc" "$scratch/window.png"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+configure_main_build
+build_main combcalc
+scratch_folder
+"$ROOT/tools/screenshot.sh" "$main_build/combcalc" "$scratch/window.png"

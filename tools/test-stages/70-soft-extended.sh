@@ -6,6 +6,7 @@
 # build's (stage 10) on a million random batch lines. The window's tests on
 # the software type run in the arm64 stage.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-soft"
 # No debug information: nothing here reads it, and it costs a fifth to a
 # third of the compile time.
@@ -14,5 +15,6 @@ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR
   -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$JOBS" >/dev/null
 "$ROOT/tools/run-ctest.sh" "$build"
-"$ROOT/tools/main-build.sh" combcalc-cli
-bash "$ROOT/tools/compare-batch.sh" 1000000 "$ROOT/build/tools/combcalc-cli" "$build/tools/combcalc-cli"
+configure_main_build
+build_main combcalc-cli
+bash "$ROOT/tools/compare-batch.sh" 1000000 "$main_build/tools/combcalc-cli" "$build/tools/combcalc-cli"

@@ -13,14 +13,10 @@
 # this stage configures with the site), and its figures (web/tests/measure.py).
 # About 8 minutes on two cores, GMP's build (2.5 minutes) included.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" browser
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+scratch_folder
 export XDG_RUNTIME_DIR="$scratch"
-fail() {
-  echo "80-web: $*" >&2
-  exit 1
-}
 SECONDS=0
 lap() {  # lap NAME: the time since the last lap
   printf '%-34s %4d s\n' "$1" "$SECONDS" >>"$scratch/laps"
@@ -48,12 +44,12 @@ if [[ "$(node -p "require('$axe/package.json').version" 2>/dev/null)" != "$axe_v
 fi
 lap "axe-core $axe_version (npm)"
 
-# The native reference: the main build (stage 10), which registers the
-# browser tests with this site, and the Qt window's controls for them.
-build="$ROOT/build"
-"$ROOT/tools/main-build.sh" combcalc-cli window_controls_dump
-# The browser tests join this build's ctest with the site's folder.
-cmake -S "$ROOT" -B "$build" -DCOMBCALC_WEB_SITE="$site" -DCOMBCALC_WEB_AXE="$axe/axe.min.js" >/dev/null
+# The native reference: the main build (stage 10), configured so that the
+# browser tests join its ctest with this site's folder, and the Qt window's
+# controls for them.
+build="$main_build"
+configure_main_build "$site" "$axe/axe.min.js"
+build_main combcalc-cli window_controls_dump
 native="$build/tools/combcalc-cli"
 node_cli="node $wasm/tools/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"

@@ -5,6 +5,8 @@
 namespace combcalc {
 
 // Out of line, so that the checked steps stay a compare and a branch.
-void RaiseIntegerOverflow() { throw EIntOverflow(); }
+void RaiseIntegerOverflow() {
+  throw EIntOverflow();
+}
 
 }  // namespace combcalc

@@ -11,14 +11,15 @@
 namespace combcalc {
 
 namespace {
-constexpr CountingRoutine Exact(std::string_view name, ExactInteger (*f)(InputInteger, InputInteger)) {
+constexpr CountingRoutine Exact(std::string_view name,
+                                ExactInteger (*f)(InputInteger, InputInteger)) {
   return {name, f, nullptr, nullptr};
 }
-constexpr CountingRoutine Real(std::string_view name, ExtendedReal (*f)(InputInteger, InputInteger)) {
+constexpr CountingRoutine Real(std::string_view name,
+                               ExtendedReal (*f)(InputInteger, InputInteger)) {
   return {name, nullptr, f, nullptr};
 }
-constexpr CountingRoutine RealOfN(std::string_view name,
-                                                   ExtendedReal (*f)(InputInteger)) {
+constexpr CountingRoutine RealOfN(std::string_view name, ExtendedReal (*f)(InputInteger)) {
   return {name, nullptr, nullptr, f};
 }
 
@@ -40,7 +41,9 @@ const auto kRoutines = std::to_array<CountingRoutine>({
 });
 }  // namespace
 
-std::span<const CountingRoutine> AllCountingRoutines() { return kRoutines; }
+std::span<const CountingRoutine> AllCountingRoutines() {
+  return kRoutines;
+}
 
 const CountingRoutine* FindCountingRoutine(std::string_view name) {
   const auto* found = std::find_if(kRoutines.begin(), kRoutines.end(),

@@ -12,6 +12,8 @@ std::string ReadLocaleDecimalSeparator() {
   return SeparatorFromLocaleItem(QLocale::system().decimalPoint().toStdString());
 }
 
-void UpdateDecimalSeparatorFromLocale() { SetDecimalSeparator(ReadLocaleDecimalSeparator()); }
+void UpdateDecimalSeparatorFromLocale() {
+  SetDecimalSeparator(ReadLocaleDecimalSeparator());
+}
 
 }  // namespace combcalc

@@ -607,8 +607,7 @@ TEST(SoftExtendedConversionTest, DoublesMatchTheUnit) {
     if (source.Chance(20)) bits &= 0x800FFFFFFFFFFFFFULL;
     if (source.Chance(10)) bits |= 0x7FF0000000000000ULL;
     const Outcome unit = soft_check::x87::FromBinary64(bits);
-    ASSERT_EQ(OutcomeOf([&] { return FromBinary64Bits(bits); }), unit)
-        << std::hex << bits;
+    ASSERT_EQ(OutcomeOf([&] { return FromBinary64Bits(bits); }), unit) << std::hex << bits;
     // Where an ABI moves doubles through x87 registers, a signalling NaN
     // reaches the constructor already quiet; every other double arrives as
     // it was.

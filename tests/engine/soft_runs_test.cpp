@@ -33,7 +33,8 @@ void ExpectSameBits(const std::vector<SoftExtended>& actual,
 SoftExtended Normal(std::mt19937_64& random, int lowestExponent, int highestExponent) {
   const std::uint64_t span =
       static_cast<std::uint64_t>(highestExponent) - static_cast<std::uint64_t>(lowestExponent) + 1;
-  const auto exponent = static_cast<std::uint16_t>(lowestExponent + static_cast<int>(random() % span));
+  const auto exponent =
+      static_cast<std::uint16_t>(lowestExponent + static_cast<int>(random() % span));
   std::uint64_t significand = random() | (std::uint64_t{1} << 63);
   // Short significands as well: integers, as the binomial rows start.
   if (random() % 4 == 0) significand &= ~std::uint64_t{0} << (random() % 64);
@@ -81,19 +82,20 @@ TEST_P(SoftRunsTest, DivideEachByIntegerGivesTheStepsBits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SoftRunsTest,
-    testing::Values(
-        // Binomial rows: values of 1 and more, up to the longest run.
-        RowCase{"LongestBinomialRow", 1755, 16383, 32760, false},
-        RowCase{"ShortRow", 40, 16383, 16500, false},
-        RowCase{"EmptyAndSingle", 1, 16383, 16383, false},
-        // Quotients that reach the denormals: the plain steps take over.
-        RowCase{"TowardTheDenormals", 1755, 1, 9000, false},
-        RowCase{"NearTheTop", 300, 32700, 32766, false},
-        RowCase{"ZerosNegativesAndDenormals", 500, 16383, 20000, true},
-        RowCase{"LongerThanAnyRun", 2100, 30000, 32766, false}),
-    [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, SoftRunsTest,
+                         testing::Values(
+                             // Binomial rows: values of 1 and more, up to the longest run.
+                             RowCase{"LongestBinomialRow", 1755, 16383, 32760, false},
+                             RowCase{"ShortRow", 40, 16383, 16500, false},
+                             RowCase{"EmptyAndSingle", 1, 16383, 16383, false},
+                             // Quotients that reach the denormals: the plain steps take over.
+                             RowCase{"TowardTheDenormals", 1755, 1, 9000, false},
+                             RowCase{"NearTheTop", 300, 32700, 32766, false},
+                             RowCase{"ZerosNegativesAndDenormals", 500, 16383, 20000, true},
+                             RowCase{"LongerThanAnyRun", 2100, 30000, 32766, false}),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace combcalc

@@ -40,7 +40,8 @@ TEST(BlockRoadTest, AnEarlierFaultLeavesNoTrace) {
 TEST(MessageWithPeriodTest, AppendsAPeriodAfterCharactersAboveIt) {
   EXPECT_EQ(MessageWithPeriod("Stack overflow"), "Stack overflow.");
   EXPECT_EQ(MessageWithPeriod("Integer overflow"), "Integer overflow.");
-  EXPECT_EQ(MessageWithPeriod("'' is not a valid integer value"), "'' is not a valid integer value.");
+  EXPECT_EQ(MessageWithPeriod("'' is not a valid integer value"),
+            "'' is not a valid integer value.");
   EXPECT_EQ(MessageWithPeriod("done."), "done.");
   EXPECT_EQ(MessageWithPeriod("dash-"), "dash-");
   EXPECT_EQ(MessageWithPeriod("comma,"), "comma,");

@@ -13,8 +13,8 @@ TEST(DecimalSeparatorTest, OneCharacterItemsAreTakenOthersFallBackToPoint) {
   EXPECT_EQ(SeparatorFromLocaleItem("٫"), "٫");  // two bytes, one character
   EXPECT_EQ(SeparatorFromLocaleItem(""), ".");
   EXPECT_EQ(SeparatorFromLocaleItem(",,"), ".");
-  EXPECT_EQ(SeparatorFromLocaleItem("\xD9"), ".");        // cut-off sequence
-  EXPECT_EQ(SeparatorFromLocaleItem("\xAB"), ".");        // stray continuation byte
+  EXPECT_EQ(SeparatorFromLocaleItem("\xD9"), ".");       // cut-off sequence
+  EXPECT_EQ(SeparatorFromLocaleItem("\xAB"), ".");       // stray continuation byte
   EXPECT_EQ(SeparatorFromLocaleItem("a\xCC\x81"), ".");  // two code points
 }
 

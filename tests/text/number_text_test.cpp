@@ -20,7 +20,9 @@ struct IntegerTextCase {
   InputInteger value;
 };
 
-void PrintTo(const IntegerTextCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const IntegerTextCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
 
 class AcceptedIntegerTextTest : public testing::TestWithParam<IntegerTextCase> {};
 
@@ -30,19 +32,20 @@ TEST_P(AcceptedIntegerTextTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedIntegerTextTest,
-    testing::Values(IntegerTextCase{"0", 0}, IntegerTextCase{"-0", 0}, IntegerTextCase{"+0", 0},
-                    IntegerTextCase{"  42", 42}, IntegerTextCase{"+7", 7}, IntegerTextCase{"007", 7},
-                    IntegerTextCase{"0000000000002147483647", 2147483647},
-                    IntegerTextCase{"-2147483648", std::numeric_limits<InputInteger>::min()},
-                    IntegerTextCase{"-00000000002147483648", std::numeric_limits<InputInteger>::min()},
-                    IntegerTextCase{"$1F", 31}, IntegerTextCase{"x1f", 31}, IntegerTextCase{"X1F", 31},
-                    IntegerTextCase{"0x1F", 31}, IntegerTextCase{"0X1f", 31}, IntegerTextCase{"-$1F", -31},
-                    IntegerTextCase{"+$10", 16}, IntegerTextCase{"-x1", -1},
-                    IntegerTextCase{"  -0x10", -16}, IntegerTextCase{"$7FFFFFFF", 2147483647},
-                    IntegerTextCase{"$80000000", std::numeric_limits<InputInteger>::min()},
-                    IntegerTextCase{"-$80000000", std::numeric_limits<InputInteger>::min()},
-                    IntegerTextCase{"$FFFFFFFF", -1}, IntegerTextCase{"$0FFFFFFFF", -1},
-                    IntegerTextCase{"$000000000000001", 1}, IntegerTextCase{"-$FFFFFFFF", 1}));
+    testing::Values(
+        IntegerTextCase{"0", 0}, IntegerTextCase{"-0", 0}, IntegerTextCase{"+0", 0},
+        IntegerTextCase{"  42", 42}, IntegerTextCase{"+7", 7}, IntegerTextCase{"007", 7},
+        IntegerTextCase{"0000000000002147483647", 2147483647},
+        IntegerTextCase{"-2147483648", std::numeric_limits<InputInteger>::min()},
+        IntegerTextCase{"-00000000002147483648", std::numeric_limits<InputInteger>::min()},
+        IntegerTextCase{"$1F", 31}, IntegerTextCase{"x1f", 31}, IntegerTextCase{"X1F", 31},
+        IntegerTextCase{"0x1F", 31}, IntegerTextCase{"0X1f", 31}, IntegerTextCase{"-$1F", -31},
+        IntegerTextCase{"+$10", 16}, IntegerTextCase{"-x1", -1}, IntegerTextCase{"  -0x10", -16},
+        IntegerTextCase{"$7FFFFFFF", 2147483647},
+        IntegerTextCase{"$80000000", std::numeric_limits<InputInteger>::min()},
+        IntegerTextCase{"-$80000000", std::numeric_limits<InputInteger>::min()},
+        IntegerTextCase{"$FFFFFFFF", -1}, IntegerTextCase{"$0FFFFFFFF", -1},
+        IntegerTextCase{"$000000000000001", 1}, IntegerTextCase{"-$FFFFFFFF", 1}));
 
 class RejectedIntegerTextTest : public testing::TestWithParam<std::string> {};
 
@@ -56,12 +59,18 @@ TEST_P(RejectedIntegerTextTest, RaisesConvertErrorNamingTheWholeText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RejectedIntegerTextTest,
-    testing::Values("", " ", "+", "-", "$", "x", "0x", "2147483648", "-2147483649", "99999999999999999999",
-                    "$100000000", "42 ", "\t42", "\n42", "\xC2\xA0" "42", "4 2", "1.0", "1e3", "abc",
-                    "--5", "+-1", "- 1", "$-1", "00x1", "0$1", "$$1", "0xx1", "$G", "١٢",
-                    std::string("4\0" "2", 3), "1,000", "  ", "x 1", "$ 1"));
+INSTANTIATE_TEST_SUITE_P(Cases, RejectedIntegerTextTest,
+                         testing::Values("", " ", "+", "-", "$", "x", "0x", "2147483648",
+                                         "-2147483649", "99999999999999999999", "$100000000", "42 ",
+                                         "\t42", "\n42",
+                                         "\xC2\xA0"
+                                         "42",
+                                         "4 2", "1.0", "1e3", "abc", "--5", "+-1", "- 1", "$-1",
+                                         "00x1", "0$1", "$$1", "0xx1", "$G", "١٢",
+                                         std::string("4\0"
+                                                     "2",
+                                                     3),
+                                         "1,000", "  ", "x 1", "$ 1"));
 
 // ---- Exact integer to text ------------------------------------------------
 
@@ -81,7 +90,9 @@ struct RealTextCase {
   const char* text;
 };
 
-void PrintTo(const RealTextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RealTextCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RealTextTest : public testing::TestWithParam<RealTextCase> {};
 
@@ -96,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RealTextCase{"Zero", 0.0L, "0"}, RealTextCase{"NegativeZero", -0.0L, "0"},
         RealTextCase{"Denormal", std::numeric_limits<ExtendedReal>::denorm_min(), "0"},
-        RealTextCase{"LargestDenormal", std::numeric_limits<ExtendedReal>::min() * (1 - 0x1p-63L), "0"},
+        RealTextCase{"LargestDenormal", std::numeric_limits<ExtendedReal>::min() * (1 - 0x1p-63L),
+                     "0"},
         RealTextCase{"One", 1.0L, "1"}, RealTextCase{"MinusOne", -1.0L, "-1"},
         RealTextCase{"Half", 0.5L, "0.5"}, RealTextCase{"MinusHalf", -0.5L, "-0.5"},
         RealTextCase{"TwelveAndAHalf", 12.5L, "12.5"}, RealTextCase{"OneTwenty", 120.0L, "120"},
@@ -124,8 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"SmallScientific", 0.0000123L, "1.23E-5"},
         RealTextCase{"OneOver130Factorial", DivideByRun(1.0L, 130), "1.54634660024008E-220"},
         RealTextCase{"TenTo4000", 1e4000L, "1E4000"},
-        RealTextCase{"LargestFinite", std::numeric_limits<ExtendedReal>::max(), "1.18973149535723E4932"},
-        RealTextCase{"Infinity", kInfinity, "INF"}, RealTextCase{"MinusInfinity", -kInfinity, "-INF"},
+        RealTextCase{"LargestFinite", std::numeric_limits<ExtendedReal>::max(),
+                     "1.18973149535723E4932"},
+        RealTextCase{"Infinity", kInfinity, "INF"},
+        RealTextCase{"MinusInfinity", -kInfinity, "-INF"},
         RealTextCase{"NotANumber", std::numeric_limits<ExtendedReal>::quiet_NaN(), "NAN"},
         RealTextCase{"NegativeNotANumber", -std::numeric_limits<ExtendedReal>::quiet_NaN(), "NAN"},
         // Below 2^-680 the exponent estimate can be one too high; the text
@@ -140,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"TwoToMinus14000", 0x1p-14000L, "3.80242541665953E-4215"},
         RealTextCase{"TwoToMinus16000", 0x1p-16000L, "3.3118402219455E-4817"},
         RealTextCase{"TwoToMinus16381", 0x1p-16381L, "6.72420628622419E-4932"},
-        RealTextCase{"SmallestNormal", std::numeric_limits<ExtendedReal>::min(), "3.36210314311209E-4932"}),
+        RealTextCase{"SmallestNormal", std::numeric_limits<ExtendedReal>::min(),
+                     "3.36210314311209E-4932"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RealTextTest, SeparatorAppearsOnlyWhereAFractionIs) {

@@ -44,6 +44,14 @@
 #define COMBCALC_FLOAT128 0
 #endif
 
+// GCC itself, not the compilers that also define __GNUC__ (Clang): for
+// GCC's own warnings.
+#if defined(__GNUC__) && !defined(__clang__)
+#define COMBCALC_GCC 1
+#else
+#define COMBCALC_GCC 0
+#endif
+
 // Inlining forced either way, where the compiler takes such attributes.
 #if defined(__GNUC__)
 #define COMBCALC_NOINLINE [[gnu::noinline]]

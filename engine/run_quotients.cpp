@@ -129,8 +129,8 @@ __attribute__((target("avx2,fma"))) inline FourQuotients DivideFour(__m256d h, _
 }
 
 // Lanes `lanes` of the group at base, from their values before the step.
-__attribute__((noinline)) void RedoOnX87(SplitRow& row, std::size_t base, int lanes,
-                                         const double* oldHi, const double* oldLo, std::size_t j) {
+COMBCALC_NOINLINE void RedoOnX87(SplitRow& row, std::size_t base, int lanes, const double* oldHi,
+                                 const double* oldLo, std::size_t j) {
   for (std::size_t lane = 0; lane < kLanes; ++lane) {
     if ((lanes >> lane & 1) == 0) continue;
     DivideOnX87(oldHi[lane], oldLo[lane], static_cast<ExtendedReal>(j), row.hi[base + lane],

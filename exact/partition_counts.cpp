@@ -84,7 +84,7 @@ constexpr std::size_t kLanes = 2;
 // Passing these by value changes the ABI on targets without vector
 // registers (i386 without SSE), which GCC warns of; every function taking
 // them is internal to this file, so no ABI boundary is crossed.
-#if defined(__GNUC__) && !defined(__clang__)
+#if COMBCALC_GCC
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 using Lanes = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -76,7 +77,7 @@ TEST_F(RunQuotientsTest, QuotientsNextToPowersOfTwo) {
 TEST_F(RunQuotientsTest, QuotientsWithinAFewUnitsOfPowersOfTwo) {
   for (InputInteger j = 3; j <= static_cast<InputInteger>(kLongestRun); ++j) {
     const auto divisor = static_cast<std::uint64_t>(j);
-    const int shift = __builtin_clzll(divisor);
+    const int shift = std::countl_zero(divisor);
     const std::uint64_t exact = divisor << shift;  // j * 2^s with the top bit set
     std::vector<ExtendedReal> values;
     for (std::uint64_t units = 0; units <= 40; ++units) {

@@ -596,7 +596,8 @@ std::string ApplicationTitle(std::string_view moduleFile) {
 }
 
 // Each stop with where Tab, Shift+Tab and the arrow keys take the focus
-// from it (TabStopAfter, ArrowStopAfter), as control names.
+// from it (TabStopAfter, ArrowStopAfter), as control names; a stop that
+// keeps its arrow keys (ArrowKeysMoveFrom) has no "arrow".
 std::string KeyboardOrderJson() {
   const auto order = KeyboardOrder();
   const auto name = [&](std::optional<std::size_t> position) {
@@ -607,14 +608,14 @@ std::string KeyboardOrderJson() {
   for (std::size_t i = 0; i < order.size(); ++i) {
     Object tab;
     tab.Add("forward", name(TabStopAfter(i, true))).Add("backward", name(TabStopAfter(i, false)));
-    Object arrow;
-    arrow.Add("forward", name(ArrowStopAfter(i, true)))
-        .Add("backward", name(ArrowStopAfter(i, false)));
     Object o;
-    o.Add("control", order[i].control)
-        .Add("tabStop", order[i].tabStop)
-        .Raw("tab", tab.Json())
-        .Raw("arrow", arrow.Json());
+    o.Add("control", order[i].control).Add("tabStop", order[i].tabStop).Raw("tab", tab.Json());
+    if (ArrowKeysMoveFrom(i)) {
+      Object arrow;
+      arrow.Add("forward", name(ArrowStopAfter(i, true)))
+          .Add("backward", name(ArrowStopAfter(i, false)));
+      o.Raw("arrow", arrow.Json());
+    }
     stops.push_back(o.Json());
   }
   return Array(stops, "    ");

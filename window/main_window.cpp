@@ -147,8 +147,6 @@ void TForm1::CreatePanels() {
     panel->setFocusPolicy(Qt::NoFocus);
     panel->setGeometry(definition.at.left, definition.at.top, definition.size.width,
                        definition.size.height);
-    // The arrow keys can land here and must be able to leave again.
-    panel->installEventFilter(this);
   }
 }
 
@@ -175,6 +173,8 @@ void TForm1::ApplyKeyboardOrder() {
     // Each control goes in front of every earlier one, so the n box covers
     // the bottom of its k box.
     control->raise();
+    // The arrow keys can land on a panel and must be able to leave again.
+    if (ArrowKeysMoveFrom(keyboardOrder_.size())) control->installEventFilter(this);
     keyboardOrder_.push_back(control);
     if (stop.tabStop) {
       if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, control);
@@ -200,12 +200,13 @@ bool TForm1::focusNextPrevChild(bool next) {
   return true;
 }
 
-void TForm1::MoveFocusByArrow(QWidget* from, bool forward) {
+bool TForm1::MoveFocusByArrow(QWidget* from, bool forward) {
   const std::optional<std::size_t> position = PositionOf(from);
-  if (!position) return;
+  if (!position || !ArrowKeysMoveFrom(*position)) return false;
   // A keyboard reason, so that a box reached this way selects its text.
   keyboardOrder_[ArrowStopAfter(*position, forward)]->setFocus(forward ? Qt::TabFocusReason
                                                                        : Qt::BacktabFocusReason);
+  return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -218,8 +219,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
     return QWidget::eventFilter(watched, event);
   }
-  if (IsArrowKey(key->key())) {
-    MoveFocusByArrow(control, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+  if (IsArrowKey(key->key()) &&
+      MoveFocusByArrow(control, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down)) {
     return true;
   }
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -41,8 +41,9 @@ class TForm1 : public QWidget {
   // Every control's accessible name and description from the definition
   // tables, in the current language.
   void TranslateAccessibleTexts();
-  // Steps through the whole keyboard order, header panels included.
-  void MoveFocusByArrow(QWidget* from, bool forward);
+  // Steps through the whole keyboard order, header panels included, from a
+  // control that hands the arrow keys on; whether it did.
+  bool MoveFocusByArrow(QWidget* from, bool forward);
   // The control's position in the keyboard order, if it has one.
   std::optional<std::size_t> PositionOf(const QWidget* control) const;
   void CentreOnPrimaryScreen();

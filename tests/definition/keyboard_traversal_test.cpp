@@ -67,5 +67,18 @@ TEST(KeyboardTraversalTest, ArrowsWalkTheWholeOrderPanelsIncluded) {
   EXPECT_EQ(Named(ArrowStopAfter(At("Panel1"), false)), "Button14");
 }
 
+// Every OK button and header panel hands the arrow keys on; every box,
+// the one-box block's and the read-only result boxes included, keeps them.
+TEST(KeyboardTraversalTest, ArrowsMoveOnlyFromButtonsAndPanels) {
+  int moving = 0;
+  for (std::size_t i = 0; i < KeyboardOrder().size(); ++i) {
+    const std::string_view control = KeyboardOrder()[i].control;
+    const bool box = control.starts_with("Edit");
+    EXPECT_NE(ArrowKeysMoveFrom(i), box) << control;
+    if (ArrowKeysMoveFrom(i)) ++moving;
+  }
+  EXPECT_EQ(moving, 14 + 5);
+}
+
 }  // namespace
 }  // namespace combcalc

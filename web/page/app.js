@@ -155,10 +155,13 @@
     focusFromKeyboard(controls.get(forward ? to.forward : to.backward));
   }
 
-  // The arrow keys on an OK button or a header panel.
+  // The arrow keys, where the stop hands them on (an OK button or a header
+  // panel); whether it did.
   function moveByArrow(from, forward) {
     const stop = stops.get(from);
-    if (stop) focusFromKeyboard(controls.get(forward ? stop.arrow.forward : stop.arrow.backward));
+    if (!stop || !stop.arrow) return false;
+    focusFromKeyboard(controls.get(forward ? stop.arrow.forward : stop.arrow.backward));
+    return true;
   }
 
   const kArrows = {ArrowRight: true, ArrowDown: true, ArrowLeft: false, ArrowUp: false};
@@ -192,9 +195,8 @@
       if (event.key === "Tab" && !event.ctrlKey) {
         event.preventDefault();
         moveByTab(focused, !event.shiftKey);
-      } else if (event.key in kArrows && (focused.classList.contains("button") || focused.classList.contains("panel"))) {
+      } else if (event.key in kArrows && moveByArrow(focused, kArrows[event.key])) {
         event.preventDefault();
-        moveByArrow(focused, kArrows[event.key]);
       }
     },
     true,

@@ -1,5 +1,7 @@
 #include "window/definition/keyboard_traversal.h"
 
+#include <algorithm>
+
 #include "window/definition/main_window_definition.h"
 
 namespace combcalc {
@@ -22,6 +24,14 @@ std::optional<std::size_t> TabStopAfter(std::optional<std::size_t> from, bool fo
     if (order[at].tabStop && (!usable || usable(at))) return at;
   }
   return std::nullopt;
+}
+
+bool ArrowKeysMoveFrom(std::size_t position) {
+  const KeyboardStop& stop = KeyboardOrder()[position];
+  if (!stop.tabStop) return true;
+  const auto blocks = BlockDefinitions();
+  return std::any_of(blocks.begin(), blocks.end(),
+                     [&](const BlockDefinition& block) { return block.button == stop.control; });
 }
 
 std::size_t ArrowStopAfter(std::size_t from, bool forward) {

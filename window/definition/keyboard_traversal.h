@@ -17,8 +17,12 @@ namespace combcalc {
 std::optional<std::size_t> TabStopAfter(std::optional<std::size_t> from, bool forward,
                                         const std::function<bool(std::size_t)>& usable = {});
 
-// The arrow keys on an OK button or a header panel: the neighbour in the
-// whole order, panels included, wrapping at both ends.
+// Whether the arrow keys move the focus from this stop: from an OK button
+// or a header panel; a box keeps them for its caret.
+bool ArrowKeysMoveFrom(std::size_t position);
+
+// The arrow keys where they move the focus: the neighbour in the whole
+// order, panels included, wrapping at both ends.
 std::size_t ArrowStopAfter(std::size_t from, bool forward);
 
 }  // namespace combcalc

@@ -2,14 +2,13 @@
 // steps are in checked_integers.h).
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "engine/platform.h"
 #include "engine/soft_extended.h"
+#include "engine/x87_storage.h"
 
 namespace combcalc {
 
@@ -58,25 +57,14 @@ inline std::uint64_t TruncateToUint64(ExtendedReal x) {
   return static_cast<std::uint64_t>(x);
 }
 
-// The unit stores a value little-endian: significand (integer bit
-// included) in bytes 0..7, sign and biased exponent in bytes 8..9. These
-// four functions are the only code that touches those bytes.
-static_assert(std::endian::native == std::endian::little);
 inline ExtendedReal ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-  ExtendedReal value = 0.0L;
-  std::memcpy(&value, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent, 2);
-  return value;
+  return X87FromFields<ExtendedReal>(signAndExponent, significand);
 }
 inline std::uint64_t ExtendedSignificand(ExtendedReal value) {
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, &value, sizeof significand);
-  return significand;
+  return X87Significand(value);
 }
 inline std::uint16_t ExtendedSignAndExponent(ExtendedReal value) {
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-  return signAndExponent;
+  return X87SignAndExponent(value);
 }
 #else
 using ExtendedReal = SoftExtended;

@@ -13,6 +13,7 @@
 
 #include "engine/soft_extended.h"
 #include "engine/soft_extended_words.h"
+#include "engine/x87_storage.h"
 
 namespace combcalc {
 
@@ -43,12 +44,7 @@ static_assert(kHostDigits<long double> == 64 || kHostDigits<long double> == 113 
 template <typename Host>
 SoftExtended FromHost(Host value) {
   if constexpr (kHostDigits<Host> == 64) {
-    uint64_t significand = 0;
-    uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-                sizeof signAndExponent);
-    return SoftExtended::FromBits(signAndExponent, significand);
+    return SoftExtended::FromBits(X87SignAndExponent(value), X87Significand(value));
   } else if constexpr (kHostDigits<Host> == 113) {
     static_assert(sizeof(Host) == 16);
     uint64_t words[2] = {};
@@ -67,11 +63,7 @@ template <typename Host>
 Host ToHost(SoftExtended x) {
   Host result = 0;
   if constexpr (kHostDigits<Host> == 64) {
-    const uint64_t significand = x.Significand();
-    const uint16_t signAndExponent = x.SignAndExponent();
-    std::memcpy(&result, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &signAndExponent,
-                sizeof signAndExponent);
+    result = X87FromFields<Host>(x.SignAndExponent(), x.Significand());
   } else if constexpr (kHostDigits<Host> == 113) {
     static_assert(sizeof(Host) == 16);
     const Binary128Bits bits = ToBinary128Bits(x);

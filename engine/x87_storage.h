@@ -14,12 +14,14 @@
 
 namespace combcalc {
 
+// Only a little-endian host holds the unit's storage as it is; a host of
+// the other byte order is refused where the code asks for these bytes.
 template <typename Host>
-concept X87Storage = std::numeric_limits<Host>::digits == 64 && sizeof(Host) >= 10;
+concept X87Storage = std::numeric_limits<Host>::digits == 64 &&
+                     sizeof(Host) >= 10 && std::endian::native == std::endian::little;
 
 template <X87Storage Host>
 Host X87FromFields(std::uint16_t signAndExponent, std::uint64_t significand) {
-  static_assert(std::endian::native == std::endian::little);
   Host value = 0;
   std::memcpy(&value, &significand, sizeof significand);
   std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent,
@@ -29,7 +31,6 @@ Host X87FromFields(std::uint16_t signAndExponent, std::uint64_t significand) {
 
 template <X87Storage Host>
 std::uint64_t X87Significand(Host value) {
-  static_assert(std::endian::native == std::endian::little);
   std::uint64_t significand = 0;
   std::memcpy(&significand, &value, sizeof significand);
   return significand;
@@ -37,7 +38,6 @@ std::uint64_t X87Significand(Host value) {
 
 template <X87Storage Host>
 std::uint16_t X87SignAndExponent(Host value) {
-  static_assert(std::endian::native == std::endian::little);
   std::uint16_t signAndExponent = 0;
   std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
               sizeof signAndExponent);

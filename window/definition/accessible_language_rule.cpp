@@ -13,16 +13,17 @@ constexpr AccessibleLanguageRule kRule{"ru", "en", kNoLanguage, "-_.@"};
 bool Contains(std::span<const std::string_view> list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
-}  // namespace
 
-const AccessibleLanguageRule& TheAccessibleLanguageRule() {
-  return kRule;
-}
-
+// The primary subtag in lower case: "en-Latn-US", "en_US" and "EN" give "en".
 std::string PrimaryLanguage(std::string_view uiLanguage) {
   std::string language(uiLanguage.substr(0, uiLanguage.find_first_of(kRule.subtagEnds)));
   for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return language;
+}
+}  // namespace
+
+const AccessibleLanguageRule& TheAccessibleLanguageRule() {
+  return kRule;
 }
 
 std::string ChooseAccessibleLanguage(std::span<const std::string> uiLanguages,

@@ -25,9 +25,6 @@ struct AccessibleLanguageRule {
 
 const AccessibleLanguageRule& TheAccessibleLanguageRule();
 
-// The primary subtag in lower case: "en-Latn-US", "en_US" and "EN" give "en".
-std::string PrimaryLanguage(std::string_view uiLanguage);
-
 // The language to speak for the user's UI languages, most wanted first: the
 // first whose primary subtag is the source language or a translated one;
 // otherwise the foreign language if the user names any language at all and

@@ -5,6 +5,23 @@
 
 namespace combcalc {
 
+namespace {
+// Which of the overflows the error is, if any.
+ClickError ClickErrorOf(const std::exception_ptr& error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EIntOverflow&) {
+    return ClickError::kIntegerOverflow;
+  } catch (const EOverflow&) {
+    return ClickError::kFloatingPointOverflow;
+  } catch (const EStackOverflow&) {
+    return ClickError::kStackOverflow;
+  } catch (...) {
+    return ClickError::kOther;
+  }
+}
+}  // namespace
+
 std::string ErrorBoxText(const std::exception_ptr& error) noexcept {
   try {
     try {
@@ -19,20 +36,6 @@ std::string ErrorBoxText(const std::exception_ptr& error) noexcept {
   } catch (...) {
     // Not even the message could be copied.
     return {};
-  }
-}
-
-ClickError ClickErrorOf(const std::exception_ptr& error) noexcept {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EIntOverflow&) {
-    return ClickError::kIntegerOverflow;
-  } catch (const EOverflow&) {
-    return ClickError::kFloatingPointOverflow;
-  } catch (const EStackOverflow&) {
-    return ClickError::kStackOverflow;
-  } catch (...) {
-    return ClickError::kOther;
   }
 }
 

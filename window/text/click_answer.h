@@ -58,7 +58,4 @@ ClickAnswer AnswerClick(const CountingRoutine& routine, std::string_view kText,
 // with the period rule, or "Unknown error." for anything else.
 std::string ErrorBoxText(const std::exception_ptr& error) noexcept;
 
-// Which of the overflows the error is, if any.
-ClickError ClickErrorOf(const std::exception_ptr& error) noexcept;
-
 }  // namespace combcalc

@@ -52,6 +52,23 @@
 #define COMBCALC_GCC 0
 #endif
 
+// The C library has POSIX's interfaces (unistd.h, sys/stat.h, pthreads and
+// signals such as SIGPIPE): Linux and the other Unix systems, emscripten's
+// included.
+#if defined(__unix__) || defined(__APPLE__)
+#define COMBCALC_POSIX 1
+#else
+#define COMBCALC_POSIX 0
+#endif
+
+// The kernel is Linux, which tells which CPUs the process may run on
+// (sched_getaffinity).
+#if defined(__linux__)
+#define COMBCALC_LINUX 1
+#else
+#define COMBCALC_LINUX 0
+#endif
+
 // Inlining forced either way, where the compiler takes such attributes.
 #if defined(__GNUC__)
 #define COMBCALC_NOINLINE [[gnu::noinline]]

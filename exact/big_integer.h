@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "exact/gmp_memory.h"
+
 namespace combcalc::exact_detail {
 
 class Big {
@@ -24,7 +26,11 @@ class Big {
     mpz_swap(v_, other.v_);
     return *this;
   }
-  ~Big() { mpz_clear(v_); }
+  // After a failed allocation its limbs may be a block GMP already freed;
+  // the failed scope frees what is left.
+  ~Big() {
+    if (!GmpMemoryScopeFailed()) mpz_clear(v_);
+  }
 
   mpz_ptr get() { return v_; }
   mpz_srcptr get() const { return v_; }

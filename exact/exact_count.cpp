@@ -11,6 +11,7 @@
 
 #include "exact/big_integer.h"
 #include "exact/exact_limits.h"
+#include "exact/gmp_memory.h"
 #include "exact/partition_counts.h"
 
 namespace combcalc {
@@ -461,6 +462,12 @@ bool Negative(const Routine& routine, std::int64_t n, std::int64_t k) {
   return n < 0 || (routine.takesK && k < 0);
 }
 
+// Beyond what a block holds the work figures could overflow, so no limit
+// judges such arguments: they are never computed.
+bool BeyondEveryBlock(const Routine& routine, std::int64_t n, std::int64_t k) {
+  return n > kLargestExactArgument || (routine.takesK && k > kLargestExactArgument);
+}
+
 std::uint64_t WorkOf(const Routine& routine, std::int64_t n, std::int64_t k) {
   return routine.work(static_cast<Count>(n), routine.takesK ? static_cast<Count>(k) : 0);
 }
@@ -470,12 +477,16 @@ std::uint64_t WorkOf(const Routine& routine, std::int64_t n, std::int64_t k) {
 ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k) {
   const Routine& entry = FindRoutine(routine);
   if (Negative(entry, n, k)) return {ExactCount::Kind::kNegativeArgument, {}, std::nullopt};
+  if (BeyondEveryBlock(entry, n, k)) return {ExactCount::Kind::kNotComputed, {}, std::nullopt};
   if (!entry.takesK) k = 0;
   const auto un = static_cast<Count>(n);
   const auto uk = static_cast<Count>(k);
   if (entry.work(un, uk) > entry.maxWork) {
     return {ExactCount::Kind::kNotComputed, {}, entry.digits(un, uk)};
   }
+  // Before the integer, so that it ends after it: a failed count's blocks
+  // are freed by the scope, not by the integer.
+  const exact_detail::GmpMemoryScope memory;
   Big count;
   entry.count(count.get(), un, uk);
   return {ExactCount::Kind::kValue, exact_detail::DecimalDigits(count.get()), std::nullopt};
@@ -483,12 +494,13 @@ ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k
 
 bool ExactCountWithinLimit(std::string_view routine, std::int64_t n, std::int64_t k) {
   const Routine& entry = FindRoutine(routine);
-  return Negative(entry, n, k) || WorkOf(entry, n, k) <= entry.maxWork;
+  if (Negative(entry, n, k)) return true;
+  return !BeyondEveryBlock(entry, n, k) && WorkOf(entry, n, k) <= entry.maxWork;
 }
 
 bool ExactCountIsSlow(std::string_view routine, std::int64_t n, std::int64_t k) {
   const Routine& entry = FindRoutine(routine);
-  if (Negative(entry, n, k)) return false;
+  if (Negative(entry, n, k) || BeyondEveryBlock(entry, n, k)) return false;
   const std::uint64_t work = WorkOf(entry, n, k);
   return work > entry.slowWork && work <= entry.maxWork;
 }

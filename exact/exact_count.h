@@ -8,6 +8,10 @@
 // within it the count is always computed, beyond it it is not, and the
 // answer tells roughly how many digits the count has where that is cheap.
 // The limits depend on n and k alone, so every machine gives the same answer.
+// n or k above 2147483647, more than any block holds, is never computed.
+// Where memory runs out, a count raises std::bad_alloc and leaves the
+// process as it was (exact/gmp_memory.h); a front end answers through
+// ExactCountForClick, which says "not computed" then.
 #pragma once
 
 #include <cstdint>

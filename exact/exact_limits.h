@@ -35,6 +35,9 @@
 
 namespace combcalc {
 
+// No block holds more than 32 bits; beyond that nothing is computed.
+inline constexpr std::int64_t kLargestExactArgument = 2147483647;
+
 // About 19,700 decimal digits at most. For the powers and the binomial
 // forms the bounds overestimate a count's size by at most a sixth, so every
 // such count of 10,000 digits is within.

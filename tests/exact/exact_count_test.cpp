@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -449,6 +450,38 @@ TEST(ArgumentTest, NegativeArgumentsHaveNoCount) {
     }
   }
   EXPECT_EQ(ExactCountOf("Derangements", -1, 0).kind, Kind::kNegativeArgument);
+}
+
+// No block holds more than 32 bits, and the limits' work figures would
+// overflow beyond that: such arguments are never counted, never "within".
+TEST(ArgumentTest, BeyondThirtyTwoBitsIsNeverComputed) {
+  constexpr std::int64_t kTwo62 = std::int64_t{1} << 62;
+  const struct {
+    const char* routine;
+    std::int64_t n, k;
+  } cases[] = {
+      {"IntPower", 2, kTwo62},
+      {"IntPower", 2147483648, 1},
+      {"Combinations", kTwo62, std::int64_t{1} << 61},
+      {"Combinations", 2147483648, 0},
+      {"CombinationsRep", 1, 2147483648},
+      {"Derangements", 2147483648, 0},
+      {"Rencontres", kTwo62, kTwo62},
+      {"Surjections", 3, std::int64_t{1} << 40},
+      {"PartitionsAtMost", 2, kTwo62},
+      {"PartitionsExactly", std::numeric_limits<std::int64_t>::max(), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ExactCountWithinLimit(c.routine, c.n, c.k)) << c.routine << c.n << " " << c.k;
+    EXPECT_FALSE(ExactCountIsSlow(c.routine, c.n, c.k)) << c.routine;
+    const ExactCount count = ExactCountOf(c.routine, c.n, c.k);
+    EXPECT_EQ(count.kind, Kind::kNotComputed) << c.routine << c.n << " " << c.k;
+  }
+  // Derangements has no k, so none too large.
+  EXPECT_TRUE(ExactCountWithinLimit("Derangements", 5, kTwo62));
+  EXPECT_EQ(Exact("Derangements", 5, kTwo62), "44");
+  // A negative argument stays what it is, whatever the other one.
+  EXPECT_EQ(ExactCountOf("Combinations", -1, kTwo62).kind, Kind::kNegativeArgument);
 }
 
 TEST(ArgumentTest, UnknownRoutineIsTheCallersFault) {

@@ -68,5 +68,43 @@ exact_out=$'6\t0\nerror: Integer overflow.\t1\nusage: unknown routine \'Bogus\'\
 check batch-exact 2 "$exact_out" bash -c "printf '%s\n' \"\$1\" | \"\$2\" --batch --exact" _ "$exact_in" "$cli"
 check batch-exact-first 0 $'10\t10' bash -c "printf 'Combinations\t5\t2\n' | \"\$1\" --exact --batch" _ "$cli"
 
+# Options stand before the routine; anything else that looks like one is
+# named as an option, with the usage.
+usage_lines="$("$cli" 2>&1)"
+check unknown-option 2 "combcalc-cli: unknown option '--bach'
+$usage_lines" "$cli" --bach
+check unknown-option-before-batch 2 "combcalc-cli: unknown option '-x'
+$usage_lines" "$cli" -x --batch
+check batch-takes-no-routine 2 "combcalc-cli: --batch reads its lines from standard input, not 'Combinations'
+$usage_lines" "$cli" --batch Combinations 5 2
+
+# Line ends and fields: one CR before the newline belongs to the line end,
+# a line without a last newline is still a line, and a line is split at
+# its first three tabs only, however many follow.
+check batch-crlf 0 $'10\t10\n44\t44' bash -c "printf 'Combinations\t5\t2\r\nDerangements\t5\r\n' | \"\$1\" --batch --exact" _ "$cli"
+check batch-two-crs 0 "error: '2"$'\r'"' is not a valid integer value." bash -c "printf 'Combinations\t5\t2\r\r\n' | \"\$1\" --batch" _ "$cli"
+check batch-no-last-newline 0 $'10\n24' bash -c "printf 'Combinations\t5\t2\nArrangements\t4\t4' | \"\$1\" --batch" _ "$cli"
+check batch-many-tabs 2 $'usage: Combinations takes N_TEXT and K_TEXT\n10' bash -c \
+  "{ printf 'Combinations'; head -c 3000000 /dev/zero | tr '\0' '\t'; printf '\nCombinations\t5\t2\n'; } | \"\$1\" --batch" _ "$cli"
+
+# A write that fails (a full disk) is an error, with the reason on stderr;
+# nothing is reported as success.
+if [[ -w /dev/full ]]; then
+  check full-single 3 "combcalc-cli: cannot write the output: No space left on device" \
+    bash -c "\"\$1\" Combinations 5 2 >/dev/full" _ "$cli"
+  check full-batch 3 "combcalc-cli: cannot write the output: No space left on device" \
+    bash -c "printf 'Combinations\t5\t2\n' | \"\$1\" --batch --exact >/dev/full" _ "$cli"
+  check full-batch-large 3 "combcalc-cli: cannot write the output: No space left on device" \
+    bash -c "yes \$'Derangements\t20' | head -n 20000 | \"\$1\" --batch >/dev/full" _ "$cli"
+fi
+# A reader that goes away: the tool says so and stops, rather than die of
+# the signal.
+errors="$(mktemp)"
+check closed-pipe 3 "combcalc-cli: cannot write the output: Broken pipe" \
+  bash -c "yes \$'Derangements\t20' | head -n 200000 >\"\$2\".in
+    \"\$1\" --batch <\"\$2\".in 2>\"\$2\" | head -c 1 >/dev/null
+    status=\${PIPESTATUS[0]}; cat \"\$2\"; rm -f \"\$2\".in; exit \$status" _ "$cli" "$errors"
+rm -f "$errors"
+
 echo "cli: ${passes} passed, ${failures} failed"
 [[ $failures == 0 ]]

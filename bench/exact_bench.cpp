@@ -4,9 +4,11 @@
 // two-core figures (only the partition counts use a second core).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "exact/exact_count.h"
+#include "exact/gmp_memory.h"
 
 namespace {
 
@@ -15,7 +17,13 @@ void BM_Exact(benchmark::State& state, const char* routine, std::int64_t n, std:
     state.SkipWithError("beyond the limit");
     return;
   }
+  const std::size_t heldBefore = combcalc::exact_detail::GmpHeldBytes();
+  combcalc::exact_detail::ResetGmpPeakBytes();
   for (auto _ : state) benchmark::DoNotOptimize(combcalc::ExactCountOf(routine, n, k));
+  // The most GMP held at once: the count's memory, less the residue tables
+  // of the partition counts, which are not GMP's.
+  state.counters["gmp_peak_bytes"] =
+      static_cast<double>(combcalc::exact_detail::GmpPeakBytes() - heldBefore);
 }
 
 #define EXACT_CASE(label, routine, n, k)                                        \

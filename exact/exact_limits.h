@@ -29,6 +29,15 @@
 // DistinctIntoIdentical 61 ms, the partition counts 92 ms; on two cores
 // the partition counts take about 60 ms, the others run on one. GMP's
 // reduced mini-gmp takes up to 0.7 s natively and about 2 s as WebAssembly.
+//
+// Memory at the limits, the most GMP holds at once (bench/exact_bench's
+// gmp_peak_bytes): the powers, the binomial forms and the derangements a
+// few times the count's size, 53 KB at most; Surjections and Stirling2 the
+// powers i^n for i <= k', about k' n lg(k'/e) bits, 7.4 MB at (2441, 2441);
+// DistinctIntoIdentical also the subfactorials up to !k', about
+// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the partition counts a few hundred
+// bytes beside their residue tables (exact/partition_counts.h). Where that
+// much is not to be had, the count raises std::bad_alloc.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # libFuzzer targets (clang, with ASan and UBSan) for the two text
-# conversions and the road of one click, each run for a bounded time on a
+# conversions, the road of one click and the exact count of one click under
+# a cap on GMP's memory, each run for a bounded time on a
 # scratch copy of its saved corpus. Any broken property, crash, leak or
 # input slower than the per-input timeout fails the stage. About
 # FUZZ_SECONDS (default 45 s) plus the build (clang, warnings as errors).
@@ -12,7 +13,7 @@ scratch_folder
 
 CXX=clang++ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_FUZZ=ON -DCOMBCALC_WERROR=ON \
   -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
-targets=(text_to_integer real_to_text block_road)
+targets=(text_to_integer real_to_text block_road exact_count)
 cmake --build "$build" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # The targets run side by side: each has its FUZZ_SECONDS of wall time, and

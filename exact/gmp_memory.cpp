@@ -2,11 +2,12 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 namespace combcalc::exact_detail {
 
@@ -18,10 +19,79 @@ std::atomic<std::ptrdiff_t> held{0};
 std::atomic<std::ptrdiff_t> peak{0};
 std::atomic<std::ptrdiff_t> cap{0};  // 0: none
 
+// The blocks of a scope and their sizes, by open addressing: recording a
+// block allocates nothing but, now and then, a larger table, which GMP's
+// many small integers would otherwise pay for on every allocation.
+class BlockTable {
+ public:
+  // May raise std::bad_alloc while it grows; then nothing is added.
+  void Add(void* block, std::size_t size) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    Place({block, size});
+    ++count_;
+  }
+  // The block's size, and the block forgotten; 0 where it is not here.
+  std::size_t Remove(void* block) {
+    if (slots_.empty()) return 0;
+    std::size_t at = Home(block);
+    while (slots_[at].block != block) {
+      if (slots_[at].block == nullptr) return 0;
+      at = (at + 1) & (slots_.size() - 1);
+    }
+    const std::size_t size = slots_[at].size;
+    slots_[at] = {};
+    --count_;
+    // Linear probing: the entries after the gap move back into it where
+    // their search would otherwise stop there.
+    for (std::size_t next = (at + 1) & (slots_.size() - 1); slots_[next].block != nullptr;
+         next = (next + 1) & (slots_.size() - 1)) {
+      const Slot moved = slots_[next];
+      slots_[next] = {};
+      Place(moved);
+    }
+    return size;
+  }
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.block != nullptr) visit(slot.block, slot.size);
+    }
+  }
+  void Clear() {
+    for (Slot& slot : slots_) slot = {};
+    count_ = 0;
+  }
+
+ private:
+  struct Slot {
+    void* block = nullptr;
+    std::size_t size = 0;
+  };
+  std::size_t Home(void* block) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(block) >> 4;
+    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ULL) & (slots_.size() - 1);
+  }
+  void Place(Slot slot) {
+    std::size_t at = Home(slot.block);
+    while (slots_[at].block != nullptr) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = slot;
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.block != nullptr) Place(slot);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
 struct ThreadScope {
   bool active = false;
   bool failed = false;
-  std::unordered_map<void*, std::size_t> blocks;  // their sizes
+  BlockTable blocks;
 };
 thread_local ThreadScope scope;
 
@@ -54,7 +124,7 @@ void Give(std::size_t bytes) {
 void Record(void* block, std::size_t size) {
   if (!scope.active) return;
   try {
-    scope.blocks.emplace(block, size);
+    scope.blocks.Add(block, size);
   } catch (const std::bad_alloc&) {
     std::free(block);
     Give(size);
@@ -83,20 +153,16 @@ void* Reallocate(void* block, std::size_t oldSize, std::size_t newSize) {
     Fail();
   }
   if (newSize < oldSize) Give(oldSize - newSize);
+  // Taken out before it is put back, so that the table need not grow.
   if (scope.active) {
-    if (auto node = scope.blocks.extract(block)) {
-      node.key() = moved;
-      node.mapped() = newSize;
-      scope.blocks.insert(std::move(node));
-    } else {
-      Record(moved, newSize);
-    }
+    scope.blocks.Remove(block);
+    Record(moved, newSize);
   }
   return moved;
 }
 
 void Free(void* block, std::size_t size) {
-  if (scope.active) scope.blocks.erase(block);
+  if (scope.active) scope.blocks.Remove(block);
   std::free(block);
   Give(size);
 }
@@ -124,9 +190,9 @@ GmpMemoryScope::~GmpMemoryScope() {
   // Inactive first, so that freeing does not touch the table being read.
   scope.active = false;
   if (scope.failed) {
-    for (const auto& [block, size] : scope.blocks) Free(block, size);
+    scope.blocks.ForEach(Free);
   }
-  scope.blocks.clear();
+  scope.blocks.Clear();
   scope.failed = false;
 }
 

@@ -324,8 +324,8 @@ void* RunWorker(void* worker) {
 }
 
 #if COMBCALC_POSIX
-// A thread's stack: the loops take a few KiB; the rest is room for the
-// frames of a sanitizer's build and for an exception's unwinding.
+// A thread's stack: the loops take under 10 KiB, in an ASan build too; the
+// rest is room for a sanitizer's own frames and an exception's unwinding.
 constexpr std::size_t kStackBytes = std::size_t{256} * 1024;
 
 // A thread joined when this goes, if it started.
@@ -397,8 +397,8 @@ void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned
   threads = 1;
 #endif
   // Every workspace is allocated here, before any thread starts: the
-  // workers never call malloc, so that glibc maps them no arenas of their
-  // own, and a shortage of memory is thrown here, with nothing to join.
+  // workers' loops never call malloc, so that glibc maps them no arenas of
+  // their own, and a shortage of memory is thrown here, with nothing to join.
   std::vector<Worker> workers(threads);
   for (Worker& w : workers) {
     w.run = &run;

@@ -6,8 +6,8 @@
 // holds 16 (n+1) bytes of residues, or 32 (n+1) where the pentagonal way is
 // taken below k = n, and each thread a stack of 256 KiB; shared are
 // 16 bytes a prime (at most 48) and 8 bytes a pentagonal number up to n
-// (2 sqrt(2n/3) of them), under 8 KiB beside the result. The workers never
-// call malloc, so glibc maps them no arenas of their own.
+// (2 sqrt(2n/3) of them), under 8 KiB beside the result. The workers' loops
+// never call malloc, so glibc maps them no arenas of their own.
 #pragma once
 
 #include <gmp.h>

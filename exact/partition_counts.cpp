@@ -2,19 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <numbers>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
-#ifdef COMBCALC_EXACT_THREADS
-#include <thread>
-#endif
-
 #include "engine/platform.h"
 #include "exact/big_integer.h"
+
+#ifdef COMBCALC_EXACT_THREADS
+#include "exact/usable_cpus.h"
+#if COMBCALC_POSIX
+#include <pthread.h>
+#include <unistd.h>
+#else
+#include <system_error>
+#include <thread>
+#endif
+#endif
 
 namespace combcalc::exact_detail {
 
@@ -144,10 +153,27 @@ std::uint64_t PentagonalAdditions(std::int64_t n, std::int64_t k) {
   return additions;
 }
 
-// Partitions of n into parts of size at most k, modulo the lanes' primes.
-Lanes CountByTable(std::int64_t n, std::int64_t k, Lanes q) {
-  const auto size = static_cast<std::size_t>(n) + 1;
-  std::vector<Lanes> a(size, Lanes{});
+// The pentagonal numbers below n+1 by the sign of their terms in Euler's
+// recurrence, in increasing order: the same for every prime.
+struct PentagonalOffsets {
+  std::vector<std::size_t> plus;
+  std::vector<std::size_t> minus;
+};
+PentagonalOffsets PentagonalOffsetsBelow(std::size_t size) {
+  PentagonalOffsets offsets;
+  for (std::size_t j = 1; j * (3 * j - 1) / 2 < size; ++j) {
+    auto& sign = j % 2 == 1 ? offsets.plus : offsets.minus;
+    sign.push_back(j * (3 * j - 1) / 2);
+    sign.push_back(j * (3 * j + 1) / 2);
+  }
+  return offsets;
+}
+
+// Partitions of n into parts of size at most k, modulo the lanes' primes,
+// with a of n+1 entries to work in.
+Lanes CountByTable(std::int64_t k, Lanes q, std::span<Lanes> a) {
+  const std::size_t size = a.size();
+  std::fill(a.begin(), a.end(), Lanes{});
   a[0] = kOnes;
   for (std::size_t part = 1; part <= static_cast<std::size_t>(k) && part < size; ++part) {
     for (std::size_t m = part; m < size; ++m) a[m] = AddMod(a[m], a[m - part], q);
@@ -161,29 +187,26 @@ Lanes CountByTable(std::int64_t n, std::int64_t k, Lanes q) {
 //   R = sum_j (-1)^j x^(e_j) / ((1-x)...(1-x^j)),
 // and V_j = (-1)^j + x^(k+j+1) V_(j+1) / (1 - x^(j+1)) gives V_0 = R, each
 // step over the coefficients from e_j to n only, so that at most about
-// sqrt(2n) steps of at most n additions suffice for every k.
-Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
-  const auto size = static_cast<std::size_t>(n) + 1;
-  std::vector<std::size_t> plusOffsets;
-  std::vector<std::size_t> minusOffsets;
-  for (std::size_t j = 1; j * (3 * j - 1) / 2 < size; ++j) {
-    auto& offsets = j % 2 == 1 ? plusOffsets : minusOffsets;
-    offsets.push_back(j * (3 * j - 1) / 2);
-    offsets.push_back(j * (3 * j + 1) / 2);
-  }
+// sqrt(2n) steps of at most n additions suffice for every k. p and v have
+// n+1 entries each; v is not read where k >= n.
+Lanes CountByPentagonalNumbers(std::int64_t k, Lanes q, const PentagonalOffsets& offsets,
+                               std::span<Lanes> p, std::span<Lanes> v) {
+  const std::size_t size = p.size();
+  const auto n = static_cast<std::int64_t>(size) - 1;
   const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
 
-  std::vector<Lanes> p(size, Lanes{});
   p[0] = kOnes;
   std::size_t plusCount = 0;
   std::size_t minusCount = 0;
   for (std::size_t m = 1; m < size; ++m) {
-    while (plusCount < plusOffsets.size() && plusOffsets[plusCount] <= m) ++plusCount;
-    while (minusCount < minusOffsets.size() && minusOffsets[minusCount] <= m) ++minusCount;
+    while (plusCount < offsets.plus.size() && offsets.plus[plusCount] <= m) ++plusCount;
+    while (minusCount < offsets.minus.size() && offsets.minus[minusCount] <= m) ++minusCount;
     Lanes plus{};
     Lanes minus{};
-    for (const std::size_t offset : std::span(plusOffsets).first(plusCount)) plus += p[m - offset];
-    for (const std::size_t offset : std::span(minusOffsets).first(minusCount)) {
+    for (const std::size_t offset : std::span(offsets.plus).first(plusCount)) {
+      plus += p[m - offset];
+    }
+    for (const std::size_t offset : std::span(offsets.minus).first(minusCount)) {
       minus += p[m - offset];
     }
     const Lanes sum = plus + (bias - minus);
@@ -194,7 +217,7 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   const auto e = [k](std::int64_t j) { return j * k + j * (j + 1) / 2; };
   std::int64_t top = 0;
   while (e(top + 1) <= n) ++top;
-  std::vector<Lanes> v(size, Lanes{});
+  std::fill(v.begin(), v.end(), Lanes{});
   const auto setSign = [&](std::int64_t j) {
     v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? kOnes : q - 1;
   };
@@ -216,45 +239,186 @@ Lanes CountByPentagonalNumbers(std::int64_t n, std::int64_t k, Lanes q) {
   return count;
 }
 
-Lanes CountModulo(std::int64_t n, std::int64_t k, Lanes q) {
-  return 2 * TableAdditions(n, k) <= PentagonalAdditions(n, k) ? CountByTable(n, k, q)
-                                                               : CountByPentagonalNumbers(n, k, q);
+// The residues one worker computes in, reused from group to group.
+struct Workspace {
+  std::vector<Lanes> first;
+  std::vector<Lanes> second;
+};
+
+// The way of computing the count, the same for every group of primes.
+class Way {
+ public:
+  Way(std::int64_t n, std::int64_t k)
+      : n_(n), k_(k), byTable_(2 * TableAdditions(n, k) <= PentagonalAdditions(n, k)) {
+    if (!byTable_) offsets_ = PentagonalOffsetsBelow(static_cast<std::size_t>(n) + 1);
+  }
+
+  Workspace NewWorkspace() const {
+    const auto size = static_cast<std::size_t>(n_) + 1;
+    Workspace space;
+    space.first.resize(size);
+    if (!byTable_ && k_ < n_) space.second.resize(size);
+    return space;
+  }
+  Lanes Count(Lanes q, Workspace& space) const {
+    return byTable_ ? CountByTable(k_, q, space.first)
+                    : CountByPentagonalNumbers(k_, q, offsets_, space.first, space.second);
+  }
+
+ private:
+  std::int64_t n_;
+  std::int64_t k_;
+  bool byTable_;
+  PentagonalOffsets offsets_;
+};
+
+// The groups of primes, each taken by the next worker free from a shared
+// counter: whatever number of workers runs, every group is counted once.
+class GroupRun {
+ public:
+  GroupRun(const Way& way, std::span<std::uint64_t> residues, const PartitionThreadFaults& faults)
+      : way_(way), residues_(residues), faults_(faults) {}
+
+  // Counts groups until none is left or some worker failed; a failure is
+  // kept in failure, not thrown, so that it crosses back from any thread.
+  void Work(Workspace& space, std::exception_ptr& failure) noexcept {
+    try {
+      const std::size_t groups = residues_.size() / kLanes;
+      // Once one worker failed the count is lost, so the others stop at
+      // their next group.
+      while (!failed_.load(std::memory_order_relaxed)) {
+        const std::size_t g = next_.fetch_add(1, std::memory_order_relaxed);
+        if (g >= groups) break;
+        if (faults_.beforeGroup) faults_.beforeGroup(g);
+        Lanes q{};
+        for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
+        const Lanes r = way_.Count(q, space);
+        for (std::size_t t = 0; t < kLanes; ++t) residues_[g * kLanes + t] = r[t];
+      }
+    } catch (...) {
+      failure = std::current_exception();
+      failed_.store(true, std::memory_order_relaxed);
+    }
+  }
+
+ private:
+  const Way& way_;
+  std::span<std::uint64_t> residues_;
+  const PartitionThreadFaults& faults_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> failed_{false};
+};
+
+// One worker: the calling thread, or a thread of its own.
+struct Worker {
+  GroupRun* run = nullptr;
+  Workspace space;
+  std::exception_ptr failure;
+};
+
+#ifdef COMBCALC_EXACT_THREADS
+void* RunWorker(void* worker) {
+  auto& w = *static_cast<Worker*>(worker);
+  w.run->Work(w.space, w.failure);
+  return nullptr;
 }
+
+#if COMBCALC_POSIX
+// A thread's stack: the loops take under 10 KiB, in an ASan build too; the
+// rest is room for a sanitizer's own frames and an exception's unwinding.
+constexpr std::size_t kStackBytes = std::size_t{256} * 1024;
+
+// A thread joined when this goes, if it started.
+class JoinedThread {
+ public:
+  JoinedThread() = default;
+  JoinedThread(const JoinedThread&) = delete;
+  JoinedThread& operator=(const JoinedThread&) = delete;
+  ~JoinedThread() {
+    if (started_) pthread_join(thread_, nullptr);
+  }
+
+  // Whether the system started run(arg): it refuses when out of memory or
+  // of threads, leaving nothing to join.
+  bool Start(void* (*run)(void*), void* arg) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const long least = sysconf(_SC_THREAD_STACK_MIN);
+    const std::size_t stack =
+        std::max(kStackBytes, least > 0 ? static_cast<std::size_t>(least) : std::size_t{0});
+    started_ = pthread_attr_setstacksize(&attributes, stack) == 0 &&
+               pthread_create(&thread_, &attributes, run, arg) == 0;
+    pthread_attr_destroy(&attributes);
+    return started_;
+  }
+
+ private:
+  pthread_t thread_{};
+  bool started_ = false;
+};
+#else
+// A thread joined when this goes, if it started.
+class JoinedThread {
+ public:
+  // Whether the system started run(arg): it refuses when out of memory or
+  // of threads, leaving nothing to join.
+  bool Start(void* (*run)(void*), void* arg) {
+    try {
+      thread_ = std::jthread(run, arg);
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  std::jthread thread_;
+};
+#endif
+#endif
 
 }  // namespace
 
-void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads) {
+void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
+                           const PartitionThreadFaults& faults) {
   if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
   const auto groups = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits) / kLanes + 1;
   const std::size_t primes = groups * kLanes;
   if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
   std::vector<std::uint64_t> residues(primes);
-  const auto group = [&](std::size_t g) {
-    Lanes q{};
-    for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
-    const Lanes r = CountModulo(n, k, q);
-    for (std::size_t t = 0; t < kLanes; ++t) residues[g * kLanes + t] = r[t];
-  };
+  const Way way(n, k);
+  GroupRun run(way, residues, faults);
 #ifdef COMBCALC_EXACT_THREADS
   // Below this a thread costs more than its share of the residues.
   constexpr std::int64_t kThreadsFromN = 6000;
-  if (threads == 0) {
-    threads = n < kThreadsFromN ? 1 : std::max(1u, std::thread::hardware_concurrency());
-  }
-  threads = std::min<unsigned>(threads, static_cast<unsigned>(groups));
-  if (threads > 1) {
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-      workers.emplace_back([&, t] {
-        for (std::size_t g = t; g < groups; g += threads) group(g);
-      });
-    }
-    for (auto& w : workers) w.join();
-  } else
+  if (threads == 0) threads = n < kThreadsFromN ? 1 : UsableCpus();
+  threads = std::max(1U, std::min<unsigned>(threads, static_cast<unsigned>(groups)));
+#else
+  threads = 1;
 #endif
+  // Every workspace is allocated here, before any thread starts: the
+  // workers' loops never call malloc, so that glibc maps them no arenas of
+  // their own, and a shortage of memory is thrown here, with nothing to join.
+  std::vector<Worker> workers(threads);
+  for (Worker& w : workers) {
+    w.run = &run;
+    w.space = way.NewWorkspace();
+  }
   {
-    (void)threads;
-    for (std::size_t g = 0; g < groups; ++g) group(g);
+#ifdef COMBCALC_EXACT_THREADS
+    // Declared after the workers whose workspaces they use, so that they
+    // are joined before those go, on every way out of this block.
+    std::vector<JoinedThread> started(threads - 1);
+    for (unsigned t = 1; t < threads; ++t) {
+      // A refused start tells that the next would be refused too; the
+      // workers running share the groups left.
+      if (t - 1 == faults.failingStart || !started[t - 1].Start(RunWorker, &workers[t])) break;
+    }
+#endif
+    run.Work(workers[0].space, workers[0].failure);
+  }
+  for (const Worker& w : workers) {
+    if (w.failure) std::rethrow_exception(w.failure);
   }
 
   // Garner's mixed radix: count = d_0 + q_0 (d_1 + q_1 (d_2 + ...)).

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThread>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace combcalc {
 
@@ -28,12 +30,58 @@ bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noe
   }
 }
 
-// The routine table lives for the whole program, so the worker may keep a
-// reference to its entry after the window is gone; the count never raises,
-// so nothing is left in the future to rethrow.
+// A count's thread: GMP's temporaries on the stack stay far below this.
+constexpr uint kCountThreadStack = 4U << 20;
+
+// The count threads not yet finished, which the application waits for as it
+// ends: a thread still running then would outlive the objects it reports
+// to. Touched on the window's thread only.
+std::vector<QPointer<QThread>>& RunningCountThreads() {
+  static std::vector<QPointer<QThread>> threads;
+  return threads;
+}
+void WaitForCountThreads() {
+  for (const QPointer<QThread>& thread : RunningCountThreads()) {
+    if (thread) thread->wait();
+  }
+}
+
+// Each count on a thread of its own, so that a slow one holds up no other.
+// Where no thread can be started (memory short), the count is computed
+// here and now rather than never: a thread pool would keep such a count
+// queued for good. The routine table lives for the whole program, so the
+// thread may keep a reference to its entry; the count never raises, so
+// nothing is left in the future to rethrow.
 QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArguments arguments) {
-  return QtConcurrent::run(
-      [&routine, arguments] { return ExactCountForClick(routine, arguments); });
+  auto promise = std::make_shared<QPromise<ExactCount>>();
+  QFuture<ExactCount> future = promise->future();
+  const auto count = [promise, &routine, arguments] {
+    promise->start();
+    promise->addResult(ExactCountForClick(routine, arguments));
+    promise->finish();
+  };
+  std::unique_ptr<QThread> thread;
+  try {
+    thread.reset(QThread::create(count));
+    thread->setStackSize(kCountThreadStack);
+    auto& running = RunningCountThreads();
+    if (running.empty()) qAddPostRoutine(WaitForCountThreads);
+    std::erase_if(running, [](const QPointer<QThread>& t) { return t.isNull(); });
+    running.emplace_back(thread.get());
+  } catch (...) {
+    thread.reset();
+  }
+  if (thread) {
+    QObject::connect(thread.get(), &QThread::finished, thread.get(), &QObject::deleteLater);
+    thread->start();
+    // A thread that could not be created neither runs nor has finished.
+    if (thread->isRunning() || thread->isFinished()) {
+      thread.release();
+      return future;
+    }
+  }
+  count();
+  return future;
 }
 
 }  // namespace

@@ -21,8 +21,14 @@ if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
 
 version="$(dpkg-query -W -f='${source:Version}\n' "libgmp-dev:$(dpkg --print-architecture)" 2>/dev/null | head -n 1 || true)"
 [[ -n "$version" ]] || version="$(apt-cache policy libgmp-dev | awk '/Candidate:/ { print $2 }')"
+# The exact counts' allocation functions raise C++ exceptions through GMP's
+# C code, which therefore has unwind tables (-fexceptions) on every native
+# target; WebAssembly's JavaScript exceptions cross any frame. A build from
+# before that is built again.
+cflags="-O2"
+[[ "$target" == wasm ]] || cflags="-O2 -fexceptions"
 stamp="$prefix/debian-source-version"
-if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version $target" ]]; then
+if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version $target $cflags" ]]; then
   exit 0
 fi
 
@@ -67,13 +73,13 @@ else
   make=(make)
 fi
 (cd "$work/build" &&
-  "${configure[@]}" --enable-static --disable-shared --prefix="$prefix" CFLAGS="-O2" CXXFLAGS="-O2" \
+  "${configure[@]}" --enable-static --disable-shared --prefix="$prefix" CFLAGS="$cflags" CXXFLAGS="-O2" \
     >configure.log 2>&1 &&
   "${make[@]}" -j"$jobs" >make.log 2>&1 &&
   "${make[@]}" install >install.log 2>&1) || {
   echo "gmp-from-source: the build failed; its logs are in $work/build" >&2
   exit 1
 }
-echo "$version $target" >"$stamp"
+echo "$version $target $cflags" >"$stamp"
 echo "gmp-from-source: GMP $version for $target built in $SECONDS s ($jobs jobs)"
 rm -rf "$work"

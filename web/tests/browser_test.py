@@ -1349,6 +1349,116 @@ class NewBuildTest(InstallableAppTest):
         self.assertIn(marker, self.fetched("style.css"))
 
 
+# A page-side change to one entry of the service worker's cache: the
+# entry overwritten with TEXT, or deleted where TEXT is null.
+CACHE_ENTRY_SCRIPT = """
+const [cacheName, name, text, done] = arguments;
+(async () => {
+  const cache = await caches.open(cacheName);
+  const url = new URL(name, location.href).href;
+  if (text === null) await cache.delete(url); else await cache.put(url, new Response(text));
+})().then(() => done(null), error => done(String(error)));
+"""
+
+# What the page gets for a file: its text, or null where the fetch fails.
+FETCHED_SCRIPT = """
+const [name, done] = arguments;
+fetch(name).then(r => r.text()).then(done, () => done(null));
+"""
+
+CACHED_SCRIPT = """
+const [cacheName, name, done] = arguments;
+caches.open(cacheName).then(c => c.match(new URL(name, location.href).href))
+  .then(r => r ? r.text() : null).then(done, () => done(null));
+"""
+
+
+class DamagedCacheTest(InstallableAppTest):
+    """A cache entry that changes or goes after the installation: the page
+    gets this build's file, the whole build fetched again, or a failed
+    response, never a changed file nor one of another build. Each case has
+    a fresh profile and its own copy of the site, which it may change."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="combcalc-site-")
+        self.copy = os.path.join(self.folder, "site")
+        shutil.copytree(OPTIONS.site, self.copy)
+        self.site = Site(self.copy)
+        self.browser = Browser(language=self.language)
+        self.driver = self.browser.driver
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.addCleanup(self.site.close)
+        self.addCleanup(self.browser.quit)
+        super().setUp()
+        self.cache = cache_name_of(self.copy)
+        self.assertEqual(list(self.service_worker(lambda s: s["active"] == "activated")["caches"]), [self.cache])
+        self.browser.open(self.site.url())  # now controlled by the service worker
+        self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
+
+    test_manifest_icons_and_installability = None
+    test_every_file_is_kept_and_the_page_computes_offline = None
+
+    def file(self, name):
+        with open(os.path.join(self.copy, name), encoding="utf-8") as text:
+            return text.read()
+
+    def change_entry(self, name, text):
+        self.assertIsNone(self.driver.execute_async_script(CACHE_ENTRY_SCRIPT, self.cache, name, text))
+
+    def fetched(self, name):
+        return self.driver.execute_async_script(FETCHED_SCRIPT, name)
+
+    def cached(self, name):
+        return self.driver.execute_async_script(CACHED_SCRIPT, self.cache, name)
+
+    def requested_since(self, count):
+        return {path.lstrip("/") for path, status in self.site.requests[count:] if status == 200}
+
+    def test_a_changed_entry_is_not_served_and_the_whole_build_is_fetched_again(self):
+        files = set(os.listdir(self.copy)) - {"service-worker.js"}
+        for name in ("app.js", "style.css"):
+            with self.subTest(name):
+                self.change_entry(name, "tampered")
+                before = len(self.site.requests)
+                # A page that runs app.js as it was built becomes ready.
+                self.browser.open(self.site.url())
+                self.assertEqual(self.fetched(name), self.file(name))
+                self.assertEqual(self.cached(name), self.file(name))
+                self.assertEqual(files - self.requested_since(before), set())
+
+    def test_a_changed_entry_without_the_network_gives_a_failed_response(self):
+        self.change_entry("style.css", "tampered")
+        self.site.close()
+        self.assertIsNone(self.fetched("style.css"))
+        # The other files are still served, from the cache.
+        self.assertEqual(self.fetched("app.js"), self.file("app.js"))
+
+    def test_a_lost_entry_is_fetched_again_and_checked(self):
+        self.change_entry("style.css", None)
+        self.assertEqual(self.fetched("style.css"), self.file("style.css"))
+        self.assertEqual(self.cached("style.css"), self.file("style.css"))
+
+    def test_a_lost_entry_is_not_replaced_by_a_file_of_another_build(self):
+        marker = "/* another build */"
+        with open(os.path.join(self.copy, "style.css"), "a", encoding="utf-8") as style:
+            style.write("\n" + marker + "\n")
+        self.change_entry("style.css", None)
+        self.assertIsNone(self.fetched("style.css"))
+        # The page still loads, from the files of its own build it has.
+        self.browser.open(self.site.url())
+        self.assertIsNone(self.fetched("style.css"))
+        self.assertEqual(self.fetched("app.js"), self.file("app.js"))
+        self.assertIsNone(self.cached("style.css"))
+
+
 class ScreenshotTest(Page):
     def test_screenshot(self):
         if not OPTIONS.screenshot:

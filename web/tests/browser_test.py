@@ -666,6 +666,9 @@ EXACT_TEXTS = {
 # The result box's description while its count is on the way, and with a
 # count that is the shown number itself: {result}, {count}.
 PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / Точное значение: вычисляется…"}
+# An overflow whose exact count takes the module some hundreds of
+# milliseconds.
+SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
 PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
@@ -803,6 +806,40 @@ class ExactCountTest(Page):
         for block, count in ((slow, "14"), (other, "90")):
             self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result=count)),
                              COUNTED[self.spoken].format(result=count, count=count))
+
+
+    def test_a_closed_error_box_drops_its_count_and_the_next_count_waits_for_nothing(self):
+        # Every line the error box ever shows, and every count that comes in.
+        self.js("""window.counts = 0; window.lines = [];
+                   document.addEventListener('combcalc:counted', () => { window.counts += 1; });
+                   const line = document.getElementById('ErrorBoxExact');
+                   new MutationObserver(() => { if (line.textContent) window.lines.push(line.textContent); })
+                     .observe(line, {childList: true, characterData: true, subtree: true});""")
+        slow = self.enter(*SLOW_ERROR_COUNT)
+        self.assertFalse(self.press(slow["button"])["ok"])
+        self.assertEqual(self.error_box()["text"], "Integer overflow.")
+        self.keys(Keys.ENTER)
+        self.assertFalse(self.error_box()["open"])
+        texts = EXACT_TEXTS[self.spoken]
+        key = ("Derangements", "20", None)
+        quick = self.enter(*key)
+        self.assertTrue(self.press(quick["button"])["ok"])
+        result = texts[key].split(" / ")[0]
+        self.assertEqual(self.described(quick["resultBox"], PENDING[self.spoken].format(result=result)), texts[key])
+        # Only the quick count came in, from the worker that took over.
+        self.assertEqual(self.js("return window.counts"), 1)
+        # The error block's next box gets its own count, not the dropped one.
+        key = ("Stirling2", "16", "16")
+        self.enter(*key)
+        self.assertFalse(self.press(slow["button"])["ok"])
+        try:
+            deadline = time.monotonic() + 20
+            while self.js("return window.counts") < 2 and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertEqual(self.js("return window.lines"),
+                             [PENDING_LINE[self.spoken], PENDING_LINE[self.spoken], texts[key][1]])
+        finally:
+            self.keys(Keys.ENTER)
 
 
 class RussianExactCountTest(ExactCountTest):

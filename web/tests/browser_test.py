@@ -4,10 +4,11 @@
 (and, when given, the desktop window's own controls), the one-column layout
 on a phone, the keyboard, one computation in every block typed with the
 keyboard, the error road, the exact count beside a result and under an
-overflow message, the decimal separator and the accessible language of the
-browser's languages, the spoken results, the installable app offline, what
-the page may load and run, axe-core's accessibility rules, and the page
-opened from disk.
+overflow message (and dropped once nobody waits for it), the decimal
+separator and the accessible language of the browser's languages, the
+spoken results, the installable app offline, after a new build and with a
+changed or lost cache entry, what the page may load and run, axe-core's
+accessibility rules, and the page opened from disk.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
       [--desktop-controls LANGUAGE=FILE...] [--desktop-dump build/tests/window_controls_dump]

@@ -6,8 +6,9 @@
 # window, the one-column layout on a phone, accessible texts and their
 # language as the desktop window chooses it, keys, a computation in every
 # block, the error road, the exact count's popover and error line in both
-# languages, separator, wait state, the spoken result, the installable app
-# offline and after a new build, Content-Security-Policy, axe-core's rules,
+# languages and its dropping, separator, wait state, the spoken result, the
+# installable app offline, after a new build and with a changed or lost
+# cache entry, Content-Security-Policy, axe-core's rules,
 # the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).

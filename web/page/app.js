@@ -251,7 +251,10 @@
 
   errorBoxOk.addEventListener("click", () => errorBox.close());
   errorBox.addEventListener("close", () => {
+    const closed = errorBoxClick;
     errorBoxClick = null;
+    // Its line has nowhere to go any more.
+    abandonCounts(job => job.id === closed);
     const focused = focusBeforeErrorBox;
     focusBeforeErrorBox = null;
     // Back where it was, without selecting anything anew.
@@ -328,7 +331,8 @@
     form.setAttribute("aria-busy", value ? "true" : "false");
   }
 
-  // The latest click of each block, whose exact count its result box takes.
+  // The click of each block whose result its result box shows, and whose
+  // exact count it takes; an error box leaves the box as it was.
   const latestClick = new Map();
 
   // The live region speaks only a change: a result equal to the last one
@@ -356,13 +360,16 @@
       // The beginning of a long result shows, as in the desktop window.
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
+      latestClick.set(click.block, click.id);
+      abandonCounts(job => job.block === click.block);
       if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
       announce(text);
     } else {
       showErrorBox(text, click.id);
       if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
-    if (pendingDescription !== undefined) requestExact({...click, ok});
+    // An error box without the pending line takes no count.
+    if (pendingDescription) requestExact({...click, ok});
     else nextExact();
     document.dispatchEvent(
       new CustomEvent("combcalc:answered", {detail: {ok, milliseconds: performance.now() - click.started}}),
@@ -417,23 +424,29 @@
     const computer = {worker: null, ready: false};
     const start = () => {
       computer.ready = false;
+      let worker;
       try {
-        computer.worker = newComputer();
+        worker = newComputer();
       } catch (error) {
         computer.worker = null;
         refuseComputations();
         return;
       }
+      computer.worker = worker;
+      // An event of a worker already replaced, still on its way, is no
+      // concern of the one that took over.
       const breakdown = text => {
+        if (computer.worker !== worker) return;
         if (!computer.ready) {
           refuseComputations();
           return;
         }
-        computer.worker.terminate();
+        worker.terminate();
         start();
         onBreakdown(text);
       };
-      computer.worker.onmessage = event => {
+      worker.onmessage = event => {
+        if (computer.worker !== worker) return;
         const message = event.data;
         if (message.type === "ready") {
           computer.ready = true;
@@ -444,11 +457,11 @@
           onMessage(message);
         }
       };
-      computer.worker.onerror = event => {
+      worker.onerror = event => {
         event.preventDefault();
         breakdown(event.message || "Unknown error.");
       };
-      computer.worker.postMessage(startMessage());
+      worker.postMessage(startMessage());
     };
     computer.restart = () => {
       if (computer.worker) computer.worker.terminate();
@@ -485,8 +498,10 @@
     },
   );
 
-  // The exact counts, one at a time in click order. A newer click of a
-  // block abandons the count of its older one, also the one under way.
+  // The exact counts, one at a time in click order. A count that nobody
+  // waits for any more (a newer result in its block's box, its error box
+  // closed) is dropped, also the one under way: the module counts without
+  // a break, so its worker gives way to a fresh one.
   const exactJobs = [];
   let exactRunning = null;
   const counts = startComputer(
@@ -518,15 +533,19 @@
   }
 
   function requestExact(job) {
-    for (let i = exactJobs.length - 1; i >= 0; --i) {
-      if (exactJobs[i].block === job.block) exactJobs.splice(i, 1);
-    }
-    if (exactRunning && exactRunning.block === job.block) {
-      exactRunning = null;
-      counts.restart();
-    }
     exactJobs.push(job);
     nextExact();
+  }
+
+  function abandonCounts(unwanted) {
+    for (let i = exactJobs.length - 1; i >= 0; --i) {
+      if (unwanted(exactJobs[i])) exactJobs.splice(i, 1);
+    }
+    if (exactRunning && unwanted(exactRunning)) {
+      exactRunning = null;
+      counts.restart();
+      nextExact();
+    }
   }
 
   // A page that is left takes its workers with it at once: they are clients
@@ -560,7 +579,6 @@
     const kText = block.kBox ? controls.get(block.kBox).value : "";
     const nText = controls.get(block.nBox).value;
     pending = {id: nextRequest++, block, kText, nText, started: performance.now()};
-    latestClick.set(block, pending.id);
     setBusy(true);
     clicks.post({type: "click", id: pending.id, routine: block.routine, kText, nText});
     // A browser may also refuse the module without a word: a click never

@@ -4,10 +4,11 @@
 (and, when given, the desktop window's own controls), the one-column layout
 on a phone, the keyboard, one computation in every block typed with the
 keyboard, the error road, the exact count beside a result and under an
-overflow message, the decimal separator and the accessible language of the
-browser's languages, the spoken results, the installable app offline, what
-the page may load and run, axe-core's accessibility rules, and the page
-opened from disk.
+overflow message (and dropped once nobody waits for it), the decimal
+separator and the accessible language of the browser's languages, the
+spoken results, the installable app offline, after a new build and with a
+changed or lost cache entry, what the page may load and run, axe-core's
+accessibility rules, and the page opened from disk.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
       [--desktop-controls LANGUAGE=FILE...] [--desktop-dump build/tests/window_controls_dump]
@@ -666,6 +667,9 @@ EXACT_TEXTS = {
 # The result box's description while its count is on the way, and with a
 # count that is the shown number itself: {result}, {count}.
 PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / Точное значение: вычисляется…"}
+# An overflow whose exact count takes the module some hundreds of
+# milliseconds.
+SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
 PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
@@ -803,6 +807,40 @@ class ExactCountTest(Page):
         for block, count in ((slow, "14"), (other, "90")):
             self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result=count)),
                              COUNTED[self.spoken].format(result=count, count=count))
+
+
+    def test_a_closed_error_box_drops_its_count_and_the_next_count_waits_for_nothing(self):
+        # Every line the error box ever shows, and every count that comes in.
+        self.js("""window.counts = 0; window.lines = [];
+                   document.addEventListener('combcalc:counted', () => { window.counts += 1; });
+                   const line = document.getElementById('ErrorBoxExact');
+                   new MutationObserver(() => { if (line.textContent) window.lines.push(line.textContent); })
+                     .observe(line, {childList: true, characterData: true, subtree: true});""")
+        slow = self.enter(*SLOW_ERROR_COUNT)
+        self.assertFalse(self.press(slow["button"])["ok"])
+        self.assertEqual(self.error_box()["text"], "Integer overflow.")
+        self.keys(Keys.ENTER)
+        self.assertFalse(self.error_box()["open"])
+        texts = EXACT_TEXTS[self.spoken]
+        key = ("Derangements", "20", None)
+        quick = self.enter(*key)
+        self.assertTrue(self.press(quick["button"])["ok"])
+        result = texts[key].split(" / ")[0]
+        self.assertEqual(self.described(quick["resultBox"], PENDING[self.spoken].format(result=result)), texts[key])
+        # Only the quick count came in, from the worker that took over.
+        self.assertEqual(self.js("return window.counts"), 1)
+        # The error block's next box gets its own count, not the dropped one.
+        key = ("Stirling2", "16", "16")
+        self.enter(*key)
+        self.assertFalse(self.press(slow["button"])["ok"])
+        try:
+            deadline = time.monotonic() + 20
+            while self.js("return window.counts") < 2 and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertEqual(self.js("return window.lines"),
+                             [PENDING_LINE[self.spoken], PENDING_LINE[self.spoken], texts[key][1]])
+        finally:
+            self.keys(Keys.ENTER)
 
 
 class RussianExactCountTest(ExactCountTest):
@@ -1347,6 +1385,116 @@ class NewBuildTest(InstallableAppTest):
         self.browser.open(self.site.url())
         self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
         self.assertIn(marker, self.fetched("style.css"))
+
+
+# A page-side change to one entry of the service worker's cache: the
+# entry overwritten with TEXT, or deleted where TEXT is null.
+CACHE_ENTRY_SCRIPT = """
+const [cacheName, name, text, done] = arguments;
+(async () => {
+  const cache = await caches.open(cacheName);
+  const url = new URL(name, location.href).href;
+  if (text === null) await cache.delete(url); else await cache.put(url, new Response(text));
+})().then(() => done(null), error => done(String(error)));
+"""
+
+# What the page gets for a file: its text, or null where the fetch fails.
+FETCHED_SCRIPT = """
+const [name, done] = arguments;
+fetch(name).then(r => r.text()).then(done, () => done(null));
+"""
+
+CACHED_SCRIPT = """
+const [cacheName, name, done] = arguments;
+caches.open(cacheName).then(c => c.match(new URL(name, location.href).href))
+  .then(r => r ? r.text() : null).then(done, () => done(null));
+"""
+
+
+class DamagedCacheTest(InstallableAppTest):
+    """A cache entry that changes or goes after the installation: the page
+    gets this build's file, the whole build fetched again, or a failed
+    response, never a changed file nor one of another build. Each case has
+    a fresh profile and its own copy of the site, which it may change."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="combcalc-site-")
+        self.copy = os.path.join(self.folder, "site")
+        shutil.copytree(OPTIONS.site, self.copy)
+        self.site = Site(self.copy)
+        self.browser = Browser(language=self.language)
+        self.driver = self.browser.driver
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.addCleanup(self.site.close)
+        self.addCleanup(self.browser.quit)
+        super().setUp()
+        self.cache = cache_name_of(self.copy)
+        self.assertEqual(list(self.service_worker(lambda s: s["active"] == "activated")["caches"]), [self.cache])
+        self.browser.open(self.site.url())  # now controlled by the service worker
+        self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
+
+    test_manifest_icons_and_installability = None
+    test_every_file_is_kept_and_the_page_computes_offline = None
+
+    def file(self, name):
+        with open(os.path.join(self.copy, name), encoding="utf-8") as text:
+            return text.read()
+
+    def change_entry(self, name, text):
+        self.assertIsNone(self.driver.execute_async_script(CACHE_ENTRY_SCRIPT, self.cache, name, text))
+
+    def fetched(self, name):
+        return self.driver.execute_async_script(FETCHED_SCRIPT, name)
+
+    def cached(self, name):
+        return self.driver.execute_async_script(CACHED_SCRIPT, self.cache, name)
+
+    def requested_since(self, count):
+        return {path.lstrip("/") for path, status in self.site.requests[count:] if status == 200}
+
+    def test_a_changed_entry_is_not_served_and_the_whole_build_is_fetched_again(self):
+        files = set(os.listdir(self.copy)) - {"service-worker.js"}
+        for name in ("app.js", "style.css"):
+            with self.subTest(name):
+                self.change_entry(name, "tampered")
+                before = len(self.site.requests)
+                # A page that runs app.js as it was built becomes ready.
+                self.browser.open(self.site.url())
+                self.assertEqual(self.fetched(name), self.file(name))
+                self.assertEqual(self.cached(name), self.file(name))
+                self.assertEqual(files - self.requested_since(before), set())
+
+    def test_a_changed_entry_without_the_network_gives_a_failed_response(self):
+        self.change_entry("style.css", "tampered")
+        self.site.close()
+        self.assertIsNone(self.fetched("style.css"))
+        # The other files are still served, from the cache.
+        self.assertEqual(self.fetched("app.js"), self.file("app.js"))
+
+    def test_a_lost_entry_is_fetched_again_and_checked(self):
+        self.change_entry("style.css", None)
+        self.assertEqual(self.fetched("style.css"), self.file("style.css"))
+        self.assertEqual(self.cached("style.css"), self.file("style.css"))
+
+    def test_a_lost_entry_is_not_replaced_by_a_file_of_another_build(self):
+        marker = "/* another build */"
+        with open(os.path.join(self.copy, "style.css"), "a", encoding="utf-8") as style:
+            style.write("\n" + marker + "\n")
+        self.change_entry("style.css", None)
+        self.assertIsNone(self.fetched("style.css"))
+        # The page still loads, from the files of its own build it has.
+        self.browser.open(self.site.url())
+        self.assertIsNone(self.fetched("style.css"))
+        self.assertEqual(self.fetched("app.js"), self.file("app.js"))
+        self.assertIsNone(self.cached("style.css"))
 
 
 class ScreenshotTest(Page):

@@ -6,7 +6,7 @@ and the slowest known click of every block take (from the press to the
 written result or the open error box, as the page times it), how long the
 exact count of the worst case within its limit takes to follow (from the
 press to the count in the result box's popover or under the error box's
-message), and the size of the folder. Prints a table; asserts nothing about
+message; none where the error box takes no count), and the size of the folder. Prints a table; asserts nothing about
 time.
 
   /usr/bin/python3 web/tests/measure.py --site build-web [--clicks 20] [--json FILE]
@@ -77,27 +77,39 @@ document.getElementById(button).click();
 """
 
 
-def click(browser, block, n, k):
-    """One press of the block's OK button; returns (milliseconds, ok)."""
+def click(browser, block, n, k, close=True):
+    """One press of the block's OK button; returns (milliseconds, ok). An
+    error box is closed at once unless `close` is false."""
     before = browser.answers()
     browser.driver.execute_script(CLICK_SCRIPT, block["kBox"], block["nBox"], block["button"],
                                   "" if k is None else str(k), str(n))
     answer = browser.wait_for_answer(before, timeout=120)
-    if not answer["ok"]:
-        browser.driver.execute_script("document.getElementById('ErrorBox').close()")
+    if close and not answer["ok"]:
+        close_error_box(browser)
     return answer["milliseconds"], answer["ok"]
+
+
+def close_error_box(browser):
+    browser.driver.execute_script("document.getElementById('ErrorBox').close()")
 
 
 def exact_time(browser, block, n, k):
     """Milliseconds from a press to its exact count, with nothing else
-    counted in between; and whether the click gave a result."""
+    counted in between, None where the error box takes no count; and
+    whether the click gave a result. An error box stays open until its
+    count is in: closed, it drops the count."""
     browser.driver.execute_script(COUNTED_SCRIPT)
-    _, ok = click(browser, block, n, k)
+    _, ok = click(browser, block, n, k, close=False)
+    if not ok and browser.driver.execute_script("return document.getElementById('ErrorBoxExact').hidden"):
+        close_error_box(browser)
+        return None, ok
     deadline = time.monotonic() + 120
     while (counted := browser.driver.execute_script("return window.counted")) is None:
         if time.monotonic() > deadline:
             raise AssertionError("no exact count")
         time.sleep(0.005)
+    if not ok:
+        close_error_box(browser)
     return counted, ok
 
 
@@ -200,8 +212,12 @@ def main():
     for button, worst in figures["slowest_exact_count"].items():
         k = "" if worst["k"] is None else f", k = {worst['k']}"
         where = "popover" if worst["ok"] else "error box"
-        print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {where})")
-    slowest_count = max(figures["slowest_exact_count"].values(), key=lambda worst: worst["ms"])
+        if worst["ms"] is None:
+            print(f"  {button:9} {worst['routine']:22} {'none':>8}     (n = {worst['n']}{k}, {where} without the line)")
+        else:
+            print(f"  {button:9} {worst['routine']:22} {worst['ms']:8.0f} ms  (n = {worst['n']}{k}, {where})")
+    slowest_count = max((worst for worst in figures["slowest_exact_count"].values() if worst["ms"] is not None),
+                        key=lambda worst: worst["ms"])
     print(f"slowest exact count: {slowest_count['routine']} {slowest_count['ms']:.0f} ms")
     print(f"build folder: {total} bytes ({total / 1048576:.2f} MiB) in {len(files)} files: "
           + ", ".join(f"{name} {size}" for name, size in files.items()))

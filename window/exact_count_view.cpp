@@ -76,7 +76,8 @@ QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArgum
     thread->start();
     // A thread that could not be created neither runs nor has finished.
     if (thread->isRunning() || thread->isFinished()) {
-      thread.release();
+      // Its own from here on: it deletes itself once finished.
+      static_cast<void>(thread.release());
       return future;
     }
   }

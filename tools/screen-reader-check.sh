@@ -7,7 +7,8 @@
 # the first block (k = 2, n = 3: 6), presses Enter on its OK button twice,
 # types "abc" into its k box, presses Enter on OK again and closes the
 # error box. Prints what Orca spoke after each Enter, and fails unless it
-# said the result after each click and the message after the error.
+# said the result after each click and the message after the error, in
+# whatever language Orca speaks (LANG).
 #
 #   tools/screen-reader-check.sh [PROGRAM [LOG-DIRECTORY]]
 #
@@ -51,13 +52,16 @@ printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 speech-dispatcher -s -t 0 -C "$out/speechd" -L "$out" >"$out/speechd.log" 2>&1 &
 background_pids+=($!)
 
+# Orca has started once it speaks at all: what it says first ("Screen reader
+# on.") is in the user's language, so only that it speaks is waited for.
 orca --debug-file="$out/orca-debug.log" >"$out/orca.log" 2>&1 &
-background_pids+=($!)
+orca_pid=$!
+background_pids+=("$orca_pid")
 for _ in $(seq 200); do
-  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$out/orca-debug.log" 2>/dev/null && break
+  grep -q " - SPEECH OUTPUT: " "$out/orca-debug.log" 2>/dev/null && break
   sleep 0.1
 done
-grep -q "Screen reader on." "$out/orca-debug.log" || fail "Orca did not start"
+grep -q " - SPEECH OUTPUT: " "$out/orca-debug.log" || fail "Orca did not start"
 
 "$program" >"$out/combcalc.log" 2>&1 &
 program_pid=$!
@@ -87,7 +91,24 @@ xdotool key --delay 300 shift+Tab shift+Tab shift+Tab ctrl+a a b c Tab Tab Tab
 sleep 2
 press_enter error
 press_enter error-box-ok
-sleep 1
+# Orca keeps part of its log in a buffer until it ends: it is ended first,
+# once its log has stood still for two seconds (at most half a minute), and
+# waited for, so that its last words are in the log; only then does the
+# rest go.
+last_size=-1
+quiet=0
+for _ in $(seq 60); do
+  size=$(stat -c %s "$out/orca-debug.log")
+  if ((size == last_size)); then quiet=$((quiet + 1)); else quiet=0; fi
+  ((quiet >= 4)) && break
+  last_size=$size
+  sleep 0.5
+done
+kill -TERM "$orca_pid" 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$orca_pid" 2>/dev/null || break
+  sleep 0.1
+done
 stop_background
 
 # What Orca spoke from each mark to the next.
@@ -110,8 +131,11 @@ for entry in "${marks[@]}"; do
   cat "$out/after-$name.txt" 2>/dev/null || true
 done
 
-grep -qx "'notification 6.'" "$out/after-click.txt" || fail "the result was not spoken after the click"
-grep -qx "'notification 6.'" "$out/after-click-again.txt" ||
+# The result as Orca announces a notification, with its word for one in
+# the user's language: "'notification 6.'", "'уведомление 6.'".
+spoken_result="^'([^']* )?6\.'$"
+grep -Eq "$spoken_result" "$out/after-click.txt" || fail "the result was not spoken after the click"
+grep -Eq "$spoken_result" "$out/after-click-again.txt" ||
   fail "the result was not spoken after the second click"
 grep -q "is not a valid integer value" "$out/after-error.txt" || fail "the error was not spoken"
 echo "screen-reader-check: Orca spoke the results and the error (logs in $out)"

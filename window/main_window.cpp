@@ -17,6 +17,7 @@
 #include "window/definition/accessible_texts.h"
 #include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
+#include "window/result_box.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
 
@@ -51,8 +52,9 @@ void CreateLabel(QWidget* window, const LabelDefinition& definition, int pixels)
   label->move(definition.at.left, definition.at.top);
 }
 
-QLineEdit* CreateBox(QWidget* window, std::string_view name, Place at, const QString& text) {
-  auto* box = new QLineEdit(text, window);
+template <typename Box = QLineEdit>
+Box* CreateBox(QWidget* window, std::string_view name, Place at, const QString& text) {
+  auto* box = new Box(text, window);
   box->setObjectName(ToQString(name));
   box->setFont(DesignFont(WindowMetrics::kBoxFontPixels));
   box->setGeometry(at.left, at.top, WindowMetrics::kBox.width, WindowMetrics::kBox.height);
@@ -118,9 +120,8 @@ void TForm1::CreateBlocks() {
     QLineEdit* kBox = nullptr;
     if (!block.kBox.empty()) kBox = CreateBox(this, block.kBox, block.kBoxAt, initialInput);
     QLineEdit* nBox = CreateBox(this, block.nBox, block.nBoxAt, initialInput);
-    QLineEdit* resultBox =
-        CreateBox(this, block.resultBox, block.resultBoxAt, ToQString(block.initialResult));
-    resultBox->setReadOnly(true);
+    QLineEdit* resultBox = CreateBox<ResultBox>(this, block.resultBox, block.resultBoxAt,
+                                                ToQString(block.initialResult));
     auto* button = new QPushButton(ToQString(kButtonCaption), this);
     button->setObjectName(ToQString(block.button));
     button->setGeometry(block.buttonAt.left, block.buttonAt.top, WindowMetrics::kButton.width,

@@ -16,6 +16,7 @@
 #include "engine/routine_table.h"
 #include "tests/window/window_fixture.h"
 #include "window/calculator_block.h"
+#include "window/result_box.h"
 #include "window/text/block_road.h"
 #include "window/window_placement.h"
 
@@ -377,6 +378,36 @@ TEST_F(MainWindowTest, EachBlockIsBoundToItsRoutineAndStartsWithItsText) {
     testing::RunExpectingNoBox([&] { Click(QString::fromLatin1(binding.button)); });
     EXPECT_EQ(Box(QString::fromLatin1(binding.resultBox))->text(), initial);
   }
+}
+
+// A result wider than its box is drawn with the middle of its significand
+// left out, never its exponent; the box's text stays whole. The longest
+// texts a real result can have, in every result box.
+TEST_F(MainWindowTest, LongResultsKeepTheirExponentInSight) {
+  const QString kTexts[] = {
+      QStringLiteral("-1.23456789012345E-4951"), QStringLiteral("1.18973149535723E4932"),
+      QStringLiteral("-8.95014631192902E-17"), QStringLiteral("7.18127510544688E116")};
+  int elided = 0;
+  for (const char* name : {"Edit3", "Edit6", "Edit9", "Edit12", "Edit15", "Edit18", "Edit20",
+                           "Edit23", "Edit26", "Edit29", "Edit32", "Edit35", "Edit38", "Edit41"}) {
+    auto* box = qobject_cast<ResultBox*>(Box(QString::fromLatin1(name)));
+    ASSERT_NE(box, nullptr) << name;
+    const QFontMetrics metrics(box->font());
+    for (const QString& text : kTexts) {
+      box->setText(text);
+      const QString shown = box->ShownText();
+      EXPECT_EQ(box->text(), text);
+      EXPECT_TRUE(shown.endsWith(text.mid(text.indexOf(QLatin1Char('E'))))) << shown.toStdString();
+      EXPECT_LT(metrics.horizontalAdvance(shown), box->contentsRect().width())
+          << shown.toStdString();
+      if (shown != text) {
+        ++elided;
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+      }
+    }
+  }
+  // The design font's digits do not let the longest texts fit 161 pixels.
+  EXPECT_GT(elided, 0);
 }
 
 TEST(CentredFramePositionTest, HalvesRoundTowardsZeroAndNeverGoNegative) {

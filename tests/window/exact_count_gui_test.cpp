@@ -64,6 +64,18 @@ class ExactCountGuiTest : public MainWindowTest, public ::testing::WithParamInte
     RunExpectingNoBox([&] { Click(QString::fromLatin1(button)); });
   }
 
+  // The error box's line as Qt lays it out: one unit up to the number of
+  // digits of a shortened count.
+  QString ErrorBoxLabel() const {
+    return InLanguage("Точное\u00A0значение:\u00A0", "Exact\u00A0value:\u00A0");
+  }
+  QString ErrorBoxCount(const std::string& digits) const {
+    return QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) + QChar(0x2060) +
+           QString::fromStdString(digits.substr(digits.size() - 20)) +
+           InLanguage(", число\u00A0цифр:\u00A0", ", number\u00A0of\u00A0digits:\u00A0") +
+           QString::number(digits.size());
+  }
+
   QString Description(const char* box) const {
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Box(Utf8(box)));
     return spoken != nullptr ? spoken->text(QAccessible::Description) : QString();
@@ -169,9 +181,8 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
     const auto box = RunExpectingErrorBox([&] { Click(QString::fromLatin1(c.button)); });
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text, QString::fromLatin1(c.message));
-    const QString line = *c.secondLine == '\0' ? QString()
-                                               : InLanguage("Точное значение: ", "Exact value: ") +
-                                                     QString::fromLatin1(c.secondLine);
+    const QString line =
+        *c.secondLine == '\0' ? QString() : ErrorBoxLabel() + QString::fromLatin1(c.secondLine);
     EXPECT_EQ(box.informativeText, line);
     EXPECT_EQ(box.title, QStringLiteral("combcalc"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -229,18 +240,14 @@ TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
   ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 40000, 1000));
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
-  const QString pending = InLanguage("Точное значение: вычисляется…", "Exact value: computing…");
+  const QString pending = ErrorBoxLabel() + InLanguage("вычисляется…", "computing…");
   const auto box = RunExpectingErrorBox(
       [&] { Click(QStringLiteral("Button13")); },
       [&](const QMessageBox& open) { return open.informativeText() != pending; });
   ASSERT_TRUE(box.shown);
   EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
   const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
-  const QString ready = InLanguage("Точное значение: ", "Exact value: ") +
-                        QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
-                        QString::fromStdString(digits.substr(digits.size() - 20)) +
-                        InLanguage(", число цифр: ", ", number of digits: ") +
-                        QString::number(digits.size());
+  const QString ready = ErrorBoxLabel() + ErrorBoxCount(digits);
   EXPECT_EQ(box.informativeTextAtClose, ready);
   // Seen at once, the box may still have been waiting for it.
   EXPECT_TRUE(box.informativeText == pending || box.informativeText == ready)

@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
+#include <QToolTip>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +90,18 @@ QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArgum
   return future;
 }
 
+// The reasons Qt gives when the keyboard moves the focus: Tab, Shift+Tab
+// and the window's arrow keys (Tab and Shift+Tab reasons), a mnemonic, and
+// a move by the application on the user's behalf.
+bool ByKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+}
+
+// A tooltip the keyboard opened stays until the focus leaves: a reader who
+// cannot point has no way to bring it back after Qt's usual few seconds.
+constexpr int kKeyboardTipMs = std::numeric_limits<int>::max();
+
 }  // namespace
 
 Translator QtTranslator() {
@@ -101,7 +119,66 @@ ExactCountView::ExactCountView(const CountingRoutine& routine, QLineEdit* result
   box_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(box_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowContextMenu(at); });
+  box_->installEventFilter(this);
   Retranslate();
+}
+
+bool ExactCountView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != box_) return QObject::eventFilter(watched, event);
+  try {
+    switch (event->type()) {
+      case QEvent::ToolTip: {
+        // Qt opens the hover tooltip right after this, at the same place.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        tipText_ = box_->toolTip();
+        tipAt_ = help->globalPos();
+        tipWithin_ = QRect();
+        tipShowMs_ = box_->toolTipDuration();
+        break;
+      }
+      case QEvent::FocusIn:
+        if (ByKeyboard(static_cast<QFocusEvent*>(event)->reason())) {
+          // Opened once the focus change is done: QToolTip closes its
+          // tooltip on the focus events still to come of this change.
+          QTimer::singleShot(0, this, [this] {
+            try {
+              if (box_->hasFocus() && !box_->toolTip().isEmpty()) {
+                OpenTip(box_->mapToGlobal(QPoint(0, box_->height())), box_->rect(), kKeyboardTipMs);
+              }
+            } catch (...) {
+              // No tooltip this time.
+            }
+          });
+        }
+        break;
+      case QEvent::FocusOut:
+        if (TipIsOpen()) QToolTip::hideText();
+        break;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && TipIsOpen()) {
+          QToolTip::hideText();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // No tooltip this time; the event goes on as Qt would handle it.
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool ExactCountView::TipIsOpen() const {
+  return !tipText_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tipText_;
+}
+
+void ExactCountView::OpenTip(const QPoint& at, const QRect& within, int showMs) {
+  tipText_ = box_->toolTip();
+  tipAt_ = at;
+  tipWithin_ = within;
+  tipShowMs_ = showMs;
+  QToolTip::showText(at, tipText_, box_, within, showMs);
 }
 
 void ExactCountView::Describe(const ClickAnswer& answer) {
@@ -176,6 +253,9 @@ void ExactCountView::Show() {
   const QString text = ToQString(count_ ? ResultDescription(*answer_, *count_, translate)
                                         : PendingResultDescription(*answer_, translate));
   box_->setToolTip(text);
+  // An open tooltip takes the new text in place; Qt would keep the old one
+  // until the pointer moves.
+  if (TipIsOpen()) OpenTip(tipAt_, tipWithin_, tipShowMs_);
   // What the box is stays said, after what it now holds.
   box_->setAccessibleDescription(
       ownDescription_.isEmpty() ? text : text + QLatin1Char('\n') + ownDescription_);

@@ -1,12 +1,17 @@
 // The exact count beside one block's result box: the box's tooltip and
 // accessible description (the full result text and the count), the box's
-// menu entry that copies the count, and the error box's second line. A
+// menu entry that copies the count, and the error box's second line. The
+// tooltip also opens beside the box when the keyboard brings the focus to
+// it, stays until the focus leaves (or Escape), and an open tooltip of the
+// box follows each change of its text at once. A
 // count that may take long is computed on a worker thread, so the event
 // loop never waits for it; nothing it raises reaches the event loop.
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -17,8 +22,8 @@
 #include "window/text/exact_text.h"
 
 class QAction;
+class QEvent;
 class QLineEdit;
-class QPoint;
 template <typename T>
 class QFutureWatcher;
 
@@ -52,8 +57,14 @@ class ExactCountView : public QObject {
   // box keeps under the text about its result.
   void Retranslate();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Show();
+  // Whether the open tooltip is the box's, with the text last put into it.
+  bool TipIsOpen() const;
+  void OpenTip(const QPoint& at, const QRect& within, int showMs);
   void ShowContextMenu(const QPoint& at);
   void CopyCount() const;
 
@@ -63,6 +74,12 @@ class ExactCountView : public QObject {
   std::optional<ClickAnswer> answer_;  // the shown result's, once computed
   std::optional<ExactCount> count_;    // empty while pending
   QString ownDescription_;
+  // Where the box's tooltip was last opened, and for how long, so that a
+  // new text goes into it in place.
+  QString tipText_;
+  QPoint tipAt_;
+  QRect tipWithin_;
+  int tipShowMs_ = -1;
   QPointer<QFutureWatcher<ExactCount>> pending_;
 };
 

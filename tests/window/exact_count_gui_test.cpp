@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 #include <string>
 
 #include "exact/exact_count.h"
@@ -252,6 +254,91 @@ TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
   // Seen at once, the box may still have been waiting for it.
   EXPECT_TRUE(box.informativeText == pending || box.informativeText == ready)
       << box.informativeText.toStdString();
+}
+
+// QToolTip works under the offscreen platform: its label is a top-level
+// widget that shows and hides as on a screen.
+bool TipShows(const QString& text) {
+  return QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == text; }, 2000);
+}
+bool TipGone() {
+  return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+}
+
+TEST_P(ExactCountGuiTest, TheKeyboardOpensTheTooltipAndLeavingClosesIt) {
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  QLineEdit* result = Box(QStringLiteral("Edit18"));
+  const QString tip = result->toolTip();
+  ASSERT_TRUE(tip.startsWith(QStringLiteral("8.95014631192902E17 / ")));
+  struct Move {
+    const char* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Move kMoves[] = {
+      {"Button6", Qt::Key_Tab, Qt::ShiftModifier},
+      {"Edit17", Qt::Key_Tab, Qt::NoModifier},
+      {"Button6", Qt::Key_Up, Qt::NoModifier},
+      {"Button6", Qt::Key_Left, Qt::NoModifier},
+  };
+  for (const Move& move : kMoves) {
+    SCOPED_TRACE(std::string(move.from) + " " + QKeySequence(move.key).toString().toStdString());
+    QWidget* from = Find(QString::fromLatin1(move.from));
+    from->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(TipGone());
+    QTest::keyClick(from, move.key, move.modifiers);
+    ASSERT_EQ(QApplication::focusWidget(), result);
+    EXPECT_TRUE(TipShows(tip));
+    QTest::keyClick(result, Qt::Key_Tab);
+    EXPECT_TRUE(TipGone());
+  }
+
+  // Escape closes it while the focus stays; a click brings no tooltip.
+  Button(QStringLiteral("Button6"))->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Button(QStringLiteral("Button6")), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(TipShows(tip));
+  QTest::keyClick(result, Qt::Key_Escape);
+  EXPECT_TRUE(TipGone());
+  EXPECT_EQ(QApplication::focusWidget(), result);
+  Button(QStringLiteral("Button6"))->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(result, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), result);
+  QTest::qWait(50);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  QLineEdit* result = Box(QStringLiteral("Edit18"));
+  QPushButton* ok = Button(QStringLiteral("Button6"));
+  ok->setFocus(Qt::MouseFocusReason);
+  // The pointer rests on the box until Qt opens its tooltip.
+  const QPoint on(4, 4);
+  QHelpEvent hover(QEvent::ToolTip, on, result->mapToGlobal(on));
+  QCoreApplication::sendEvent(result, &hover);
+  ASSERT_TRUE(TipShows(result->toolTip()));
+  Box(QStringLiteral("Edit17"))->setText(QStringLiteral("19"));
+  RunExpectingNoBox([&] { QTest::keyClick(ok, Qt::Key_Return); });
+  ASSERT_EQ(result->text(), QStringLiteral("4.47507315596451E16"));
+  EXPECT_TRUE(TipShows(InLanguage("4.47507315596451E16 / Точное значение: 44750731559645106",
+                                  "4.47507315596451E16 / Exact value: 44750731559645106")));
+
+  // A count that arrives later goes into the tooltip the keyboard opened.
+  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 20000, 100));
+  Type(QStringLiteral("Edit36"), QStringLiteral("100"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
+  RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
+  QLineEdit* partitions = Box(QStringLiteral("Edit38"));
+  const QString pending = partitions->toolTip();
+  Button(QStringLiteral("Button13"))->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Button(QStringLiteral("Button13")), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), partitions);
+  if (partitions->toolTip() == pending) {
+    EXPECT_TRUE(TipShows(pending));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return partitions->toolTip() != pending; }, 10000));
+  EXPECT_TRUE(TipShows(partitions->toolTip()));
+  EXPECT_TRUE(Description("Edit38").startsWith(partitions->toolTip() + QLatin1Char('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(RussianAndEnglish, ExactCountGuiTest,

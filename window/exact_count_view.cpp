@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPromise>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
@@ -19,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "window/result_announcement.h"
 
 namespace combcalc {
 
@@ -183,9 +186,14 @@ void ExactCountView::OpenTip(const QPoint& at, const QRect& within, int showMs) 
 
 void ExactCountView::Describe(const ClickAnswer& answer) {
   // Dropped, not waited for: its count would describe a result no longer
-  // shown.
+  // shown, and an error's count is no longer the last click's.
   if (pending_) pending_->deleteLater();
   pending_ = nullptr;
+  if (errorPending_) errorPending_->deleteLater();
+  errorPending_ = nullptr;
+  lastClickFailed_ = false;
+  error_.reset();
+  errorCount_.reset();
   answer_ = answer;
   count_.reset();
   if (!answer.arguments) {
@@ -202,6 +210,8 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
         pending_ = nullptr;
         watcher->deleteLater();
         Show();
+        // Said again only where the count corrects what was said.
+        if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
       } catch (...) {
         // The tooltip keeps saying the count is being computed.
       }
@@ -211,33 +221,63 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   Show();
 }
 
-ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) const {
-  if (!answer.ErrorBoxTakesExactLine()) return {};
-  const CountingRoutine& routine = routine_;
-  return [&routine, answer](QMessageBox& box) {
-    const ClickArguments arguments = *answer.arguments;
-    if (!ExactCountWithinLimit(routine.name, arguments.n, arguments.k)) return;
-    const Translator translate = QtTranslator();
-    if (!IsSlow(routine, arguments)) {
-      const std::string line =
-          ErrorBoxExactLine(answer, ExactCountForClick(routine, arguments), translate);
-      if (!line.empty()) box.setInformativeText(ToQString(line));
-      return;
-    }
-    box.setInformativeText(ToQString(PendingExactValueLine(translate)));
-    // The watcher is the box's: closing the box drops the count.
-    auto* watcher = new QFutureWatcher<ExactCount>(&box);
-    QObject::connect(watcher, &QFutureWatcher<ExactCount>::finished, &box,
-                     [watcher, &box, answer, translate] {
-                       try {
-                         box.setInformativeText(
-                             ToQString(ErrorBoxExactLine(answer, watcher->result(), translate)));
-                       } catch (...) {
-                         // The pending line stays.
-                       }
-                     });
-    watcher->setFuture(CountInBackground(routine, arguments));
+QString ExactCountView::Announcement() const {
+  if (!answer_) return {};
+  return ToQString(count_ ? AnnouncementText(*answer_, *count_, QtTranslator()) : answer_->text);
+}
+
+ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
+  // An older error's count would be copied in place of this click's.
+  if (errorPending_) errorPending_->deleteLater();
+  errorPending_ = nullptr;
+  lastClickFailed_ = true;
+  error_ = answer;
+  errorCount_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
+  const bool takesLine =
+      answer.ErrorBoxTakesExactLine() &&
+      ExactCountWithinLimit(routine_.name, answer.arguments->n, answer.arguments->k);
+  if (takesLine && !IsSlow(routine_, *answer.arguments)) {
+    errorCount_ = ExactCountForClick(routine_, *answer.arguments);
+  } else if (takesLine) {
+    errorCount_.reset();
+    auto* watcher = new QFutureWatcher<ExactCount>(this);
+    errorPending_ = watcher;
+    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
+      try {
+        if (watcher != errorPending_) return;
+        errorCount_ = watcher->result();
+        errorPending_ = nullptr;
+        watcher->deleteLater();
+        ShowErrorLine();
+        Show();
+      } catch (...) {
+        // The pending line stays, and there is nothing to copy.
+      }
+    });
+    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
+  }
+  Show();
+  if (!takesLine) return {};
+  return [this](QMessageBox& box) {
+    errorBox_ = &box;
+    ShowErrorLine();
+    // Before the box's own Ctrl+C, which copies its message where it has one.
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    connect(copy, &QShortcut::activated, this, [this] { CopyCount(); });
   };
+}
+
+void ExactCountView::ShowErrorLine() {
+  if (!errorBox_ || !error_) return;
+  const Translator translate = QtTranslator();
+  const std::string line = errorCount_ ? ErrorBoxExactLine(*error_, *errorCount_, translate)
+                                       : PendingExactValueLine(translate);
+  if (line.empty()) return;
+  errorBox_->setInformativeText(ToQString(line));
+}
+
+const std::optional<ExactCount>& ExactCountView::CopiedCount() const {
+  return lastClickFailed_ ? errorCount_ : count_;
 }
 
 void ExactCountView::Retranslate() {
@@ -247,7 +287,8 @@ void ExactCountView::Retranslate() {
 }
 
 void ExactCountView::Show() {
-  copy_->setEnabled(count_ && count_->kind == ExactCount::Kind::kValue);
+  const std::optional<ExactCount>& copied = CopiedCount();
+  copy_->setEnabled(copied && copied->kind == ExactCount::Kind::kValue);
   if (!answer_) return;
   const Translator translate = QtTranslator();
   const QString text = ToQString(count_ ? ResultDescription(*answer_, *count_, translate)
@@ -275,8 +316,9 @@ void ExactCountView::ShowContextMenu(const QPoint& at) {
 
 void ExactCountView::CopyCount() const {
   try {
-    if (count_ && count_->kind == ExactCount::Kind::kValue) {
-      QGuiApplication::clipboard()->setText(QString::fromStdString(count_->digits));
+    const std::optional<ExactCount>& copied = CopiedCount();
+    if (copied && copied->kind == ExactCount::Kind::kValue) {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(copied->digits));
     }
   } catch (...) {
     // Nothing copied; the event loop goes on.

@@ -24,6 +24,7 @@
 class QAction;
 class QEvent;
 class QLineEdit;
+class QMessageBox;
 template <typename T>
 class QFutureWatcher;
 
@@ -47,10 +48,16 @@ class ExactCountView : public QObject {
   // it. A count still pending for the result this one replaces is dropped.
   void Describe(const ClickAnswer& answer);
 
-  // What the error box after this answer adds under its message (nothing
-  // unless ClickAnswer::ErrorBoxTakesExactLine); a slow count arrives in
-  // the open box and is dropped when the box closes first.
-  ErrorBoxAddition ErrorBoxLine(const ClickAnswer& answer) const;
+  // What a screen reader is told of the shown result: AnnouncementText, or
+  // the result text while its count is pending.
+  QString Announcement() const;
+
+  // After a click that ended in an error: what the error box adds under its
+  // message (nothing unless ClickAnswer::ErrorBoxTakesExactLine), and Ctrl+C
+  // in that box copies every digit of the count. From now on the menu
+  // entry, too, copies this click's count (nothing where it has none); a
+  // slow count arrives later, in the box while it is open.
+  ErrorBoxAddition ErrorBoxLine(const ClickAnswer& answer);
 
   // The texts again, in the application's current language. Called right
   // after the box has been given its own accessible description, which the
@@ -65,6 +72,10 @@ class ExactCountView : public QObject {
   // Whether the open tooltip is the box's, with the text last put into it.
   bool TipIsOpen() const;
   void OpenTip(const QPoint& at, const QRect& within, int showMs);
+  void ShowErrorLine();
+  // The last click's count: the shown result's, or the error's after an
+  // error; empty while pending.
+  const std::optional<ExactCount>& CopiedCount() const;
   void ShowContextMenu(const QPoint& at);
   void CopyCount() const;
 
@@ -81,6 +92,11 @@ class ExactCountView : public QObject {
   QRect tipWithin_;
   int tipShowMs_ = -1;
   QPointer<QFutureWatcher<ExactCount>> pending_;
+  bool lastClickFailed_ = false;
+  std::optional<ClickAnswer> error_;      // the last click's, when it failed
+  std::optional<ExactCount> errorCount_;  // its count; empty while pending
+  QPointer<QFutureWatcher<ExactCount>> errorPending_;
+  QPointer<QMessageBox> errorBox_;
 };
 
 }  // namespace combcalc

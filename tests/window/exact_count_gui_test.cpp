@@ -10,15 +10,18 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <string>
 
 #include "exact/exact_count.h"
 #include "tests/window/window_fixture.h"
 #include "window/accessible_language.h"
 #include "window/exact_count_view.h"
+#include "window/result_announcement.h"
 
 namespace combcalc {
 namespace {
@@ -243,10 +246,24 @@ TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
   const QString pending = ErrorBoxLabel() + InLanguage("вычисляется…", "computing…");
+  int labelWidth = 0;
+  int unitWidth = 0;
   const auto box = RunExpectingErrorBox(
       [&] { Click(QStringLiteral("Button13")); },
-      [&](const QMessageBox& open) { return open.informativeText() != pending; });
+      [&](const QMessageBox& open) { return open.informativeText() != pending; },
+      [&](QMessageBox& open) {
+        // The box widens to the line that arrived.
+        const auto* label = open.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        QCoreApplication::sendPostedEvents();
+        labelWidth = std::min(label->contentsRect().width(),
+                              open.contentsRect().right() - label->geometry().left());
+        const QString line = label->text();
+        unitWidth =
+            label->fontMetrics().horizontalAdvance(line.left(line.indexOf(QLatin1Char(' '))));
+      });
   ASSERT_TRUE(box.shown);
+  EXPECT_LE(unitWidth, labelWidth);
   EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
   const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
   const QString ready = ErrorBoxLabel() + ErrorBoxCount(digits);
@@ -339,6 +356,100 @@ TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return partitions->toolTip() != pending; }, 10000));
   EXPECT_TRUE(TipShows(partitions->toolTip()));
   EXPECT_TRUE(Description("Edit38").startsWith(partitions->toolTip() + QLatin1Char('\n')));
+}
+
+TEST_P(ExactCountGuiTest, TheAnnouncementAddsTheCountWhereTheShownNumberIsNotIt) {
+  struct Case {
+    const char* button;
+    const char* kBox;
+    const char* kText;
+    const char* nBox;
+    const char* nText;
+    const char* russian;
+    const char* english;
+  };
+  const Case kCases[] = {
+      {"Button2", "Edit4", "5", "Edit5", "3", "6. Точное значение: 0", "6. Exact value: 0"},
+      {"Button3", "Edit7", "2", "Edit8", "5", "10", "10"},
+      {"Button6", nullptr, nullptr, "Edit17", "20", "8.95014631192902E17", "8.95014631192902E17"},
+      // A count still being computed: the shown text alone.
+      {"Button13", "Edit36", "100", "Edit37", "20000", "7.18127510544688E116",
+       "7.18127510544688E116"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.button);
+    Compute(c.button, c.kBox, c.kText, c.nBox, c.nText);
+    const ResultAnnouncer* announcer = FindResultAnnouncer(form_.get());
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->Text(), InLanguage(c.russian, c.english));
+  }
+}
+
+TEST_P(ExactCountGuiTest, CtrlCInTheErrorBoxCopiesEveryDigitOfTheCount) {
+  const std::string digits = ExactCountOf("Derangements", 66, 0).digits;
+  ASSERT_EQ(digits.size(), 93U);
+  QGuiApplication::clipboard()->clear();
+  Type(QStringLiteral("Edit17"), QStringLiteral("66"));
+  int labelWidth = 0;
+  int unitWidth = 0;
+  const auto box = RunExpectingErrorBox(
+      [&] { Click(QStringLiteral("Button6")); }, nullptr,
+      [&](QMessageBox& open) {
+        QTest::keyClick(&open, Qt::Key_C, Qt::ControlModifier);
+        const auto* label = open.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->contentsRect().width();
+        const QString line = label->text();
+        unitWidth =
+            label->fontMetrics().horizontalAdvance(line.left(line.indexOf(QLatin1Char(' '))));
+      });
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.text, QStringLiteral("Integer overflow."));
+  EXPECT_EQ(box.informativeText, ErrorBoxLabel() + ErrorBoxCount(digits));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(digits));
+  // The box is widened to the line's unbroken unit, label and shortened count.
+  EXPECT_GT(unitWidth, 0);
+  EXPECT_LE(unitWidth, labelWidth);
+}
+
+TEST_P(ExactCountGuiTest, TheMenuEntryCopiesTheLastClicksCountAfterAnError) {
+  QAction* copy = CopyAction("Edit18");
+  ASSERT_NE(copy, nullptr);
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  Type(QStringLiteral("Edit17"), QStringLiteral("66"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button6")); }).shown);
+  // The box still shows D(20), and its tooltip says so; the copy is D(66)'s.
+  EXPECT_EQ(Box(QStringLiteral("Edit18"))->text(), QStringLiteral("8.95014631192902E17"));
+  EXPECT_TRUE(
+      Box(QStringLiteral("Edit18"))->toolTip().endsWith(QStringLiteral("895014631192902121")));
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(ExactCountOf("Derangements", 66, 0).digits));
+
+  // A click without a count leaves nothing to copy; a result brings its own.
+  Type(QStringLiteral("Edit17"), QStringLiteral("abc"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button6")); }).shown);
+  EXPECT_FALSE(copy->isEnabled());
+  Compute("Button6", nullptr, nullptr, "Edit17", "5");
+  ASSERT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("44"));
+}
+
+TEST_P(ExactCountGuiTest, ASlowCountAfterAnErrorIsCopiedOnceItArrives) {
+  // The box is closed at once, long before the count is done.
+  Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button13")); }).shown);
+  QAction* copy = CopyAction("Edit38");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 10000));
+  QGuiApplication::clipboard()->clear();
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(ExactCountOf("PartitionsAtMost", 40000, 1000).digits));
 }
 
 INSTANTIATE_TEST_SUITE_P(RussianAndEnglish, ExactCountGuiTest,

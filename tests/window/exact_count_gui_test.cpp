@@ -1,7 +1,8 @@
 // The exact count beside the results, through the widgets: the result box's
-// tooltip, accessible description and menu entry, the error box's second
-// line, in Russian and in English; a slow count arrives later and a newer
-// click's count wins.
+// tooltip (also opened by the keyboard, and following a new text while
+// open), accessible description and menu entry, the announcement, the error
+// box's second line and its Ctrl+C, in Russian and in English; a slow count
+// arrives later and a newer click's count wins.
 #include <gtest/gtest.h>
 
 #include <QAccessible>

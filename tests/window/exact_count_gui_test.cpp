@@ -396,6 +396,8 @@ TEST_P(ExactCountGuiTest, CtrlCInTheErrorBoxCopiesEveryDigitOfTheCount) {
   const auto box = RunExpectingErrorBox(
       [&] { Click(QStringLiteral("Button6")); }, nullptr,
       [&](QMessageBox& open) {
+        // Ctrl+C reaches the box's shortcut once the box is the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
         QTest::keyClick(&open, Qt::Key_C, Qt::ControlModifier);
         const auto* label = open.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         ASSERT_NE(label, nullptr);

@@ -48,7 +48,7 @@ void CalculatorBlock::Click() {
     resultBox_->setText(QString::fromStdString(answer.text));
     resultBox_->setCursorPosition(0);
     exact_->Describe(answer);
-    AnnounceResult(resultBox_);
+    AnnounceResult(resultBox_, exact_->Announcement());
   });
 }
 

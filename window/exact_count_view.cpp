@@ -3,16 +3,25 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPromise>
+#include <QShortcut>
 #include <QThread>
+#include <QTimer>
+#include <QToolTip>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "window/result_announcement.h"
 
 namespace combcalc {
 
@@ -85,6 +94,18 @@ QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArgum
   return future;
 }
 
+// The reasons Qt gives when the keyboard moves the focus: Tab, Shift+Tab
+// and the window's arrow keys (Tab and Shift+Tab reasons), a mnemonic, and
+// a move by the application on the user's behalf.
+bool ByKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+}
+
+// A tooltip the keyboard opened stays until the focus leaves: a reader who
+// cannot point has no way to bring it back after Qt's usual few seconds.
+constexpr int kKeyboardTipMs = std::numeric_limits<int>::max();
+
 }  // namespace
 
 Translator QtTranslator() {
@@ -102,14 +123,78 @@ ExactCountView::ExactCountView(const CountingRoutine& routine, QLineEdit* result
   box_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(box_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowContextMenu(at); });
+  box_->installEventFilter(this);
   Retranslate();
+}
+
+bool ExactCountView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != box_) return QObject::eventFilter(watched, event);
+  try {
+    switch (event->type()) {
+      case QEvent::ToolTip: {
+        // Qt opens the hover tooltip right after this, at the same place.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        tipText_ = box_->toolTip();
+        tipAt_ = help->globalPos();
+        tipWithin_ = QRect();
+        tipShowMs_ = box_->toolTipDuration();
+        break;
+      }
+      case QEvent::FocusIn:
+        if (ByKeyboard(static_cast<QFocusEvent*>(event)->reason())) {
+          // Opened once the focus change is done: QToolTip closes its
+          // tooltip on the focus events still to come of this change.
+          QTimer::singleShot(0, this, [this] {
+            try {
+              if (box_->hasFocus() && !box_->toolTip().isEmpty()) {
+                OpenTip(box_->mapToGlobal(QPoint(0, box_->height())), box_->rect(), kKeyboardTipMs);
+              }
+            } catch (...) {
+              // No tooltip this time.
+            }
+          });
+        }
+        break;
+      case QEvent::FocusOut:
+        if (TipIsOpen()) QToolTip::hideText();
+        break;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && TipIsOpen()) {
+          QToolTip::hideText();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // No tooltip this time; the event goes on as Qt would handle it.
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool ExactCountView::TipIsOpen() const {
+  return !tipText_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tipText_;
+}
+
+void ExactCountView::OpenTip(const QPoint& at, const QRect& within, int showMs) {
+  tipText_ = box_->toolTip();
+  tipAt_ = at;
+  tipWithin_ = within;
+  tipShowMs_ = showMs;
+  QToolTip::showText(at, tipText_, box_, within, showMs);
 }
 
 void ExactCountView::Describe(const ClickAnswer& answer) {
   // Dropped, not waited for: its count would describe a result no longer
-  // shown.
+  // shown, and an error's count is no longer the last click's.
   if (pending_) pending_->deleteLater();
   pending_ = nullptr;
+  if (errorPending_) errorPending_->deleteLater();
+  errorPending_ = nullptr;
+  lastClickFailed_ = false;
+  error_.reset();
+  errorCount_.reset();
   answer_ = answer;
   count_.reset();
   if (!answer.arguments) {
@@ -126,6 +211,8 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
         pending_ = nullptr;
         watcher->deleteLater();
         Show();
+        // Said again only where the count corrects what was said.
+        if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
       } catch (...) {
         // The tooltip keeps saying the count is being computed.
       }
@@ -135,33 +222,63 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   Show();
 }
 
-ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) const {
-  if (!answer.ErrorBoxTakesExactLine()) return {};
-  const CountingRoutine& routine = routine_;
-  return [&routine, answer](QMessageBox& box) {
-    const ClickArguments arguments = *answer.arguments;
-    if (!ExactCountWithinLimit(routine.name, arguments.n, arguments.k)) return;
-    const Translator translate = QtTranslator();
-    if (!IsSlow(routine, arguments)) {
-      const std::string line =
-          ErrorBoxExactLine(answer, ExactCountForClick(routine, arguments), translate);
-      if (!line.empty()) box.setInformativeText(ToQString(line));
-      return;
-    }
-    box.setInformativeText(ToQString(PendingExactValueLine(translate)));
-    // The watcher is the box's: closing the box drops the count.
-    auto* watcher = new QFutureWatcher<ExactCount>(&box);
-    QObject::connect(watcher, &QFutureWatcher<ExactCount>::finished, &box,
-                     [watcher, &box, answer, translate] {
-                       try {
-                         box.setInformativeText(
-                             ToQString(ErrorBoxExactLine(answer, watcher->result(), translate)));
-                       } catch (...) {
-                         // The pending line stays.
-                       }
-                     });
-    watcher->setFuture(CountInBackground(routine, arguments));
+QString ExactCountView::Announcement() const {
+  if (!answer_) return {};
+  return ToQString(count_ ? AnnouncementText(*answer_, *count_, QtTranslator()) : answer_->text);
+}
+
+ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
+  // An older error's count would be copied in place of this click's.
+  if (errorPending_) errorPending_->deleteLater();
+  errorPending_ = nullptr;
+  lastClickFailed_ = true;
+  error_ = answer;
+  errorCount_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
+  const bool takesLine =
+      answer.ErrorBoxTakesExactLine() &&
+      ExactCountWithinLimit(routine_.name, answer.arguments->n, answer.arguments->k);
+  if (takesLine && !IsSlow(routine_, *answer.arguments)) {
+    errorCount_ = ExactCountForClick(routine_, *answer.arguments);
+  } else if (takesLine) {
+    errorCount_.reset();
+    auto* watcher = new QFutureWatcher<ExactCount>(this);
+    errorPending_ = watcher;
+    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
+      try {
+        if (watcher != errorPending_) return;
+        errorCount_ = watcher->result();
+        errorPending_ = nullptr;
+        watcher->deleteLater();
+        ShowErrorLine();
+        Show();
+      } catch (...) {
+        // The pending line stays, and there is nothing to copy.
+      }
+    });
+    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
+  }
+  Show();
+  if (!takesLine) return {};
+  return [this](QMessageBox& box) {
+    errorBox_ = &box;
+    ShowErrorLine();
+    // Before the box's own Ctrl+C, which copies its message where it has one.
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    connect(copy, &QShortcut::activated, this, [this] { CopyCount(); });
   };
+}
+
+void ExactCountView::ShowErrorLine() {
+  if (!errorBox_ || !error_) return;
+  const Translator translate = QtTranslator();
+  const std::string line = errorCount_ ? ErrorBoxExactLine(*error_, *errorCount_, translate)
+                                       : PendingExactValueLine(translate);
+  if (line.empty()) return;
+  errorBox_->setInformativeText(ToQString(line));
+}
+
+const std::optional<ExactCount>& ExactCountView::CopiedCount() const {
+  return lastClickFailed_ ? errorCount_ : count_;
 }
 
 void ExactCountView::Retranslate() {
@@ -171,12 +288,16 @@ void ExactCountView::Retranslate() {
 }
 
 void ExactCountView::Show() {
-  copy_->setEnabled(count_ && count_->kind == ExactCount::Kind::kValue);
+  const std::optional<ExactCount>& copied = CopiedCount();
+  copy_->setEnabled(copied && copied->kind == ExactCount::Kind::kValue);
   if (!answer_) return;
   const Translator translate = QtTranslator();
   const QString text = ToQString(count_ ? ResultDescription(*answer_, *count_, translate)
                                         : PendingResultDescription(*answer_, translate));
   box_->setToolTip(text);
+  // An open tooltip takes the new text in place; Qt would keep the old one
+  // until the pointer moves.
+  if (TipIsOpen()) OpenTip(tipAt_, tipWithin_, tipShowMs_);
   // What the box is stays said, after what it now holds.
   box_->setAccessibleDescription(
       ownDescription_.isEmpty() ? text : text + QLatin1Char('\n') + ownDescription_);
@@ -196,8 +317,9 @@ void ExactCountView::ShowContextMenu(const QPoint& at) {
 
 void ExactCountView::CopyCount() const {
   try {
-    if (count_ && count_->kind == ExactCount::Kind::kValue) {
-      QGuiApplication::clipboard()->setText(QString::fromStdString(count_->digits));
+    const std::optional<ExactCount>& copied = CopiedCount();
+    if (copied && copied->kind == ExactCount::Kind::kValue) {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(copied->digits));
     }
   } catch (...) {
     // Nothing copied; the event loop goes on.

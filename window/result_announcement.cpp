@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace combcalc {
@@ -67,12 +66,12 @@ ResultAnnouncer* FindResultAnnouncer(const QWidget* window) {
   return window->findChild<ResultAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void AnnounceResult(const QLineEdit* resultBox) {
+void AnnounceResult(const QWidget* resultBox, const QString& text) {
   QWidget* window = resultBox->window();
   ResultAnnouncer* announcer = FindResultAnnouncer(window);
   // The window owns its announcer.
   if (announcer == nullptr) announcer = new ResultAnnouncer(window);
-  announcer->Announce(resultBox->text());
+  announcer->Announce(text);
 }
 
 }  // namespace combcalc

@@ -2,15 +2,14 @@
 // text to assistive technology itself, but a screen reader speaks a text
 // change only in the control that has the focus, and after a click that is
 // the OK button. So the window also holds an announcer: an accessible
-// notification, with no widget of its own, that shows the new text each
-// time a result is written; screen readers speak a notification that
-// appears wherever the focus is.
+// notification, with no widget of its own, that shows what is said of the
+// new result each time one is written; screen readers speak a notification
+// that appears wherever the focus is.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-class QLineEdit;
 class QWidget;
 
 namespace combcalc {
@@ -22,7 +21,7 @@ class ResultAnnouncer : public QObject {
  public:
   explicit ResultAnnouncer(QWidget* window);
 
-  // What the notification says: the text of the last result written.
+  // What the notification says: what was said of the last result written.
   const QString& Text() const { return text_; }
 
   // Takes the text and shows the notification anew, so that it is heard
@@ -38,7 +37,8 @@ class ResultAnnouncer : public QObject {
 ResultAnnouncer* FindResultAnnouncer(const QWidget* window);
 
 // Tells assistive technology that resultBox has just been written: its
-// window's announcer says the box's text ("10").
-void AnnounceResult(const QLineEdit* resultBox);
+// window's announcer says text ("10", or "6. Точное значение: 0" where the
+// exact count corrects the box's text).
+void AnnounceResult(const QWidget* resultBox, const QString& text);
 
 }  // namespace combcalc

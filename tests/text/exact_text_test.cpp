@@ -31,37 +31,39 @@ struct ClickCase {
   bool ok;
   const char* text;         // the result text or the error box's message
   const char* description;  // the result box's tooltip ("" after an error)
+  const char* announced;    // what a screen reader is told ("" after an error)
   const char* errorLine;    // the error box's second line ("" for none)
   const char* field;        // the command-line field ("" where nothing was converted)
 };
 
 const ClickCase kClickCases[] = {
     {"LongResultKeepsItsExponent", "Derangements", "", "20", true, "8.95014631192902E17",
-     "8.95014631192902E17 / Точное значение: 895014631192902121", "", "895014631192902121"},
+     "8.95014631192902E17 / Точное значение: 895014631192902121", "8.95014631192902E17", "",
+     "895014631192902121"},
     {"IntegerResultIsTheCount", "IntPower", "2", "10", true, "100", "100 / Точное значение: 100",
-     "", "100"},
+     "100", "", "100"},
     {"StepsValueAboveTheDiagonal", "Arrangements", "5", "3", true, "6", "6 / Точное значение: 0",
-     "", "0"},
-    {"StepsValueOfSurjections", "Surjections", "17", "15", true, "3", "3 / Точное значение: 0", "",
-     "0"},
+     "6. Точное значение: 0", "", "0"},
+    {"StepsValueOfSurjections", "Surjections", "17", "15", true, "3", "3 / Точное значение: 0",
+     "3. Точное значение: 0", "", "0"},
     {"CountOfMoreThanFortyDigits", "Combinations", "100", "200", true, "9.05485146561033E58",
      "9.05485146561033E58 / Точное значение: 90548514656103281165…04589675413336841320, число "
      "цифр: 59",
-     "", "90548514656103281165404177077484163874504589675413336841320"},
+     "9.05485146561033E58", "", "90548514656103281165404177077484163874504589675413336841320"},
     {"NegativeArgument", "IntPower", "3", "-2", true, "-8",
-     "-8 / Точное значение: нет (отрицательный аргумент)", "", "none (negative argument)"},
-    {"IntegerOverflowGetsTheCount", "Stirling2", "16", "16", false, "Integer overflow.", "",
-     "Точное значение: 1", "1"},
+     "-8 / Точное значение: нет (отрицательный аргумент)", "-8", "", "none (negative argument)"},
+    {"IntegerOverflowGetsTheCount", "Stirling2", "16", "16", false, "Integer overflow.", "", "",
+     "Точное\u00A0значение:\u00A01", "1"},
     {"SmallCountBehindAnIntegerOverflow", "Stirling2", "14", "17", false, "Integer overflow.", "",
-     "Точное значение: 249900", "249900"},
+     "", "Точное\u00A0значение:\u00A0249900", "249900"},
     {"FloatingPointOverflowGetsTheCount", "Combinations", "0", "1755", false,
-     "Floating point overflow.", "", "Точное значение: 1", "1"},
+     "Floating point overflow.", "", "", "Точное\u00A0значение:\u00A01", "1"},
     {"StackOverflowGetsTheCount", "PartitionsAtMost", "2", "29000", false, "Stack overflow.", "",
-     "Точное значение: 14501", "14501"},
-    {"CountBeyondTheLimit", "IntPower", "2147483647", "2", false, "Integer overflow.", "", "",
+     "", "Точное\u00A0значение:\u00A014501", "14501"},
+    {"CountBeyondTheLimit", "IntPower", "2147483647", "2", false, "Integer overflow.", "", "", "",
      "not computed (about 646456993 digits)"},
     {"ConversionErrorHasNoArguments", "Combinations", "x", "5", false,
-     "'x' is not a valid integer value.", "", "", ""},
+     "'x' is not a valid integer value.", "", "", "", ""},
 };
 
 class ClickCaseTest : public testing::TestWithParam<ClickCase> {};
@@ -84,6 +86,7 @@ TEST_P(ClickCaseTest, EveryFrontEndSaysTheSame) {
       description += kStepsNoteForZero;
     }
     EXPECT_EQ(ResultDescription(answer, count, Untranslated), description);
+    EXPECT_EQ(AnnouncementText(answer, count, Untranslated), c.announced);
   }
 }
 
@@ -163,6 +166,36 @@ TEST(ExactTextTest, ANonZeroCountOffTheShownNumberGetsTheGeneralNote) {
   EXPECT_EQ(ResultDescription(answer, Value("13"), Untranslated),
             "12 / Точное значение: 13\nПоказанное число — то, что дают шаги вычисления; это не "
             "точное значение, округлённое до 15 значащих цифр.");
+  EXPECT_EQ(AnnouncementText(answer, Value("13"), Untranslated), "12. Точное значение: 13");
+}
+
+// The error box's line breaks, if at all, only between a shortened count and
+// its number of digits: Qt and the browsers keep words joined by U+00A0 and
+// by U+2060 on one line.
+TEST(ExactTextTest, TheErrorBoxLineIsOneUnitUpToTheNumberOfDigits) {
+  ClickAnswer overflow;
+  overflow.arguments = ClickArguments{66, 0};
+  overflow.error = ClickError::kIntegerOverflow;
+  const std::string digits = ExactCountOf("Derangements", 66, 0).digits;
+  ASSERT_EQ(digits.size(), 93U);
+  EXPECT_EQ(ErrorBoxExactLine(overflow, Value(digits), Untranslated),
+            "Точное\u00A0значение:\u00A020025331199231257019\u2026\u206062560960647949878145, "
+            "число\u00A0цифр:\u00A093");
+  const std::string forty(40, '4');
+  EXPECT_EQ(ErrorBoxExactLine(overflow, Value(forty), Untranslated),
+            "Точное\u00A0значение:\u00A0" + forty);
+  EXPECT_EQ(PendingExactValueLine(Untranslated), "Точное\u00A0значение:\u00A0вычисляется…");
+  // The rule reads the translated pattern, whatever its words.
+  const Translator english = [](std::string_view, std::string_view source) -> std::string {
+    if (source == "Точное значение: %1") return "Exact value: %1";
+    if (source == "%1…%2, число цифр: %3") return "%1…%2, number of digits: %3";
+    return std::string(source);
+  };
+  EXPECT_EQ(ErrorBoxExactLine(overflow, Value(std::string(41, '1')), english),
+            "Exact\u00A0value:\u00A011111111111111111111\u2026\u206011111111111111111111, "
+            "number\u00A0of\u00A0digits:\u00A041");
+  // The tooltip keeps its plain spaces.
+  EXPECT_EQ(ExactValueLine(Value(forty), Untranslated), "Точное значение: " + forty);
 }
 
 TEST(ExactTextTest, FortyDigitsAreShownWholeAndFortyOneAreNot) {
@@ -208,6 +241,7 @@ TEST(ExactTextTest, TranslatesEveryTextBeforeFillingIt) {
   EXPECT_EQ(ResultDescription(answer, Value("0"), translate),
             "6 / Exact value: 0\nThe shown number is what the steps give; the exact count is 0.");
   EXPECT_EQ(PendingResultDescription(answer, translate), "6 / Exact value: computing…");
+  EXPECT_EQ(AnnouncementText(answer, Value("0"), translate), "6. Exact value: 0");
   EXPECT_EQ(ExactValueLine(Value(std::string(41, '1')), translate),
             "Exact value: 11111111111111111111…11111111111111111111, number of digits: 41");
   EXPECT_EQ(contexts.find_first_not_of("ExactCount;"), std::string::npos) << contexts;

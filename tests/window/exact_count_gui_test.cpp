@@ -1,7 +1,8 @@
 // The exact count beside the results, through the widgets: the result box's
-// tooltip, accessible description and menu entry, the error box's second
-// line, in Russian and in English; a slow count arrives later and a newer
-// click's count wins.
+// tooltip (also opened by the keyboard, and following a new text while
+// open), accessible description and menu entry, the announcement, the error
+// box's second line and its Ctrl+C, in Russian and in English; a slow count
+// arrives later and a newer click's count wins.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,14 +10,19 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 #include <string>
 
 #include "exact/exact_count.h"
 #include "tests/window/window_fixture.h"
 #include "window/accessible_language.h"
 #include "window/exact_count_view.h"
+#include "window/result_announcement.h"
 
 namespace combcalc {
 namespace {
@@ -62,6 +68,18 @@ class ExactCountGuiTest : public MainWindowTest, public ::testing::WithParamInte
     if (kBox != nullptr) Type(QString::fromLatin1(kBox), QString::fromLatin1(kText));
     Type(QString::fromLatin1(nBox), QString::fromLatin1(nText));
     RunExpectingNoBox([&] { Click(QString::fromLatin1(button)); });
+  }
+
+  // The error box's line as Qt lays it out: one unit up to the number of
+  // digits of a shortened count.
+  QString ErrorBoxLabel() const {
+    return InLanguage("Точное\u00A0значение:\u00A0", "Exact\u00A0value:\u00A0");
+  }
+  QString ErrorBoxCount(const std::string& digits) const {
+    return QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) + QChar(0x2060) +
+           QString::fromStdString(digits.substr(digits.size() - 20)) +
+           InLanguage(", число\u00A0цифр:\u00A0", ", number\u00A0of\u00A0digits:\u00A0") +
+           QString::number(digits.size());
   }
 
   QString Description(const char* box) const {
@@ -169,9 +187,8 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
     const auto box = RunExpectingErrorBox([&] { Click(QString::fromLatin1(c.button)); });
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text, QString::fromLatin1(c.message));
-    const QString line = *c.secondLine == '\0' ? QString()
-                                               : InLanguage("Точное значение: ", "Exact value: ") +
-                                                     QString::fromLatin1(c.secondLine);
+    const QString line =
+        *c.secondLine == '\0' ? QString() : ErrorBoxLabel() + QString::fromLatin1(c.secondLine);
     EXPECT_EQ(box.informativeText, line);
     EXPECT_EQ(box.title, QStringLiteral("combcalc"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -229,22 +246,213 @@ TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
   ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 40000, 1000));
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
-  const QString pending = InLanguage("Точное значение: вычисляется…", "Exact value: computing…");
+  const QString pending = ErrorBoxLabel() + InLanguage("вычисляется…", "computing…");
+  int labelWidth = 0;
+  int unitWidth = 0;
   const auto box = RunExpectingErrorBox(
       [&] { Click(QStringLiteral("Button13")); },
-      [&](const QMessageBox& open) { return open.informativeText() != pending; });
+      [&](const QMessageBox& open) { return open.informativeText() != pending; },
+      [&](QMessageBox& open) {
+        // The box widens to the line that arrived.
+        const auto* label = open.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        QCoreApplication::sendPostedEvents();
+        labelWidth = std::min(label->contentsRect().width(),
+                              open.contentsRect().right() - label->geometry().left());
+        const QString line = label->text();
+        unitWidth =
+            label->fontMetrics().horizontalAdvance(line.left(line.indexOf(QLatin1Char(' '))));
+      });
   ASSERT_TRUE(box.shown);
+  EXPECT_LE(unitWidth, labelWidth);
   EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
   const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
-  const QString ready = InLanguage("Точное значение: ", "Exact value: ") +
-                        QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
-                        QString::fromStdString(digits.substr(digits.size() - 20)) +
-                        InLanguage(", число цифр: ", ", number of digits: ") +
-                        QString::number(digits.size());
+  const QString ready = ErrorBoxLabel() + ErrorBoxCount(digits);
   EXPECT_EQ(box.informativeTextAtClose, ready);
   // Seen at once, the box may still have been waiting for it.
   EXPECT_TRUE(box.informativeText == pending || box.informativeText == ready)
       << box.informativeText.toStdString();
+}
+
+// QToolTip works under the offscreen platform: its label is a top-level
+// widget that shows and hides as on a screen.
+bool TipShows(const QString& text) {
+  return QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == text; }, 2000);
+}
+bool TipGone() {
+  return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+}
+
+TEST_P(ExactCountGuiTest, TheKeyboardOpensTheTooltipAndLeavingClosesIt) {
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  QLineEdit* result = Box(QStringLiteral("Edit18"));
+  const QString tip = result->toolTip();
+  ASSERT_TRUE(tip.startsWith(QStringLiteral("8.95014631192902E17 / ")));
+  struct Move {
+    const char* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Move kMoves[] = {
+      {"Button6", Qt::Key_Tab, Qt::ShiftModifier},
+      {"Edit17", Qt::Key_Tab, Qt::NoModifier},
+      {"Button6", Qt::Key_Up, Qt::NoModifier},
+      {"Button6", Qt::Key_Left, Qt::NoModifier},
+  };
+  for (const Move& move : kMoves) {
+    SCOPED_TRACE(std::string(move.from) + " " + QKeySequence(move.key).toString().toStdString());
+    QWidget* from = Find(QString::fromLatin1(move.from));
+    from->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(TipGone());
+    QTest::keyClick(from, move.key, move.modifiers);
+    ASSERT_EQ(QApplication::focusWidget(), result);
+    EXPECT_TRUE(TipShows(tip));
+    QTest::keyClick(result, Qt::Key_Tab);
+    EXPECT_TRUE(TipGone());
+  }
+
+  // Escape closes it while the focus stays; a click brings no tooltip.
+  Button(QStringLiteral("Button6"))->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Button(QStringLiteral("Button6")), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(TipShows(tip));
+  QTest::keyClick(result, Qt::Key_Escape);
+  EXPECT_TRUE(TipGone());
+  EXPECT_EQ(QApplication::focusWidget(), result);
+  Button(QStringLiteral("Button6"))->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(result, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), result);
+  QTest::qWait(50);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  QLineEdit* result = Box(QStringLiteral("Edit18"));
+  QPushButton* ok = Button(QStringLiteral("Button6"));
+  ok->setFocus(Qt::MouseFocusReason);
+  // The pointer rests on the box until Qt opens its tooltip.
+  const QPoint on(4, 4);
+  QHelpEvent hover(QEvent::ToolTip, on, result->mapToGlobal(on));
+  QCoreApplication::sendEvent(result, &hover);
+  ASSERT_TRUE(TipShows(result->toolTip()));
+  Box(QStringLiteral("Edit17"))->setText(QStringLiteral("19"));
+  RunExpectingNoBox([&] { QTest::keyClick(ok, Qt::Key_Return); });
+  ASSERT_EQ(result->text(), QStringLiteral("4.47507315596451E16"));
+  EXPECT_TRUE(TipShows(InLanguage("4.47507315596451E16 / Точное значение: 44750731559645106",
+                                  "4.47507315596451E16 / Exact value: 44750731559645106")));
+
+  // A count that arrives later goes into the tooltip the keyboard opened.
+  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 20000, 100));
+  Type(QStringLiteral("Edit36"), QStringLiteral("100"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
+  RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
+  QLineEdit* partitions = Box(QStringLiteral("Edit38"));
+  const QString pending = partitions->toolTip();
+  Button(QStringLiteral("Button13"))->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(Button(QStringLiteral("Button13")), Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), partitions);
+  if (partitions->toolTip() == pending) {
+    EXPECT_TRUE(TipShows(pending));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return partitions->toolTip() != pending; }, 10000));
+  EXPECT_TRUE(TipShows(partitions->toolTip()));
+  EXPECT_TRUE(Description("Edit38").startsWith(partitions->toolTip() + QLatin1Char('\n')));
+}
+
+TEST_P(ExactCountGuiTest, TheAnnouncementAddsTheCountWhereTheShownNumberIsNotIt) {
+  struct Case {
+    const char* button;
+    const char* kBox;
+    const char* kText;
+    const char* nBox;
+    const char* nText;
+    const char* russian;
+    const char* english;
+  };
+  const Case kCases[] = {
+      {"Button2", "Edit4", "5", "Edit5", "3", "6. Точное значение: 0", "6. Exact value: 0"},
+      {"Button3", "Edit7", "2", "Edit8", "5", "10", "10"},
+      {"Button6", nullptr, nullptr, "Edit17", "20", "8.95014631192902E17", "8.95014631192902E17"},
+      // A count still being computed: the shown text alone.
+      {"Button13", "Edit36", "100", "Edit37", "20000", "7.18127510544688E116",
+       "7.18127510544688E116"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.button);
+    Compute(c.button, c.kBox, c.kText, c.nBox, c.nText);
+    const ResultAnnouncer* announcer = FindResultAnnouncer(form_.get());
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->Text(), InLanguage(c.russian, c.english));
+  }
+}
+
+TEST_P(ExactCountGuiTest, CtrlCInTheErrorBoxCopiesEveryDigitOfTheCount) {
+  const std::string digits = ExactCountOf("Derangements", 66, 0).digits;
+  ASSERT_EQ(digits.size(), 93U);
+  QGuiApplication::clipboard()->clear();
+  Type(QStringLiteral("Edit17"), QStringLiteral("66"));
+  int labelWidth = 0;
+  int unitWidth = 0;
+  const auto box = RunExpectingErrorBox(
+      [&] { Click(QStringLiteral("Button6")); }, nullptr,
+      [&](QMessageBox& open) {
+        // Ctrl+C reaches the box's shortcut once the box is the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
+        QTest::keyClick(&open, Qt::Key_C, Qt::ControlModifier);
+        const auto* label = open.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->contentsRect().width();
+        const QString line = label->text();
+        unitWidth =
+            label->fontMetrics().horizontalAdvance(line.left(line.indexOf(QLatin1Char(' '))));
+      });
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.text, QStringLiteral("Integer overflow."));
+  EXPECT_EQ(box.informativeText, ErrorBoxLabel() + ErrorBoxCount(digits));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(digits));
+  // The box is widened to the line's unbroken unit, label and shortened count.
+  EXPECT_GT(unitWidth, 0);
+  EXPECT_LE(unitWidth, labelWidth);
+}
+
+TEST_P(ExactCountGuiTest, TheMenuEntryCopiesTheLastClicksCountAfterAnError) {
+  QAction* copy = CopyAction("Edit18");
+  ASSERT_NE(copy, nullptr);
+  Compute("Button6", nullptr, nullptr, "Edit17", "20");
+  Type(QStringLiteral("Edit17"), QStringLiteral("66"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button6")); }).shown);
+  // The box still shows D(20), and its tooltip says so; the copy is D(66)'s.
+  EXPECT_EQ(Box(QStringLiteral("Edit18"))->text(), QStringLiteral("8.95014631192902E17"));
+  EXPECT_TRUE(
+      Box(QStringLiteral("Edit18"))->toolTip().endsWith(QStringLiteral("895014631192902121")));
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(ExactCountOf("Derangements", 66, 0).digits));
+
+  // A click without a count leaves nothing to copy; a result brings its own.
+  Type(QStringLiteral("Edit17"), QStringLiteral("abc"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button6")); }).shown);
+  EXPECT_FALSE(copy->isEnabled());
+  Compute("Button6", nullptr, nullptr, "Edit17", "5");
+  ASSERT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("44"));
+}
+
+TEST_P(ExactCountGuiTest, ASlowCountAfterAnErrorIsCopiedOnceItArrives) {
+  // The box is closed at once, long before the count is done.
+  Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
+  Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
+  ASSERT_TRUE(RunExpectingErrorBox([&] { Click(QStringLiteral("Button13")); }).shown);
+  QAction* copy = CopyAction("Edit38");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 10000));
+  QGuiApplication::clipboard()->clear();
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(ExactCountOf("PartitionsAtMost", 40000, 1000).digits));
 }
 
 INSTANTIATE_TEST_SUITE_P(RussianAndEnglish, ExactCountGuiTest,

@@ -16,8 +16,9 @@ namespace {
 // Polls for modal boxes while the action runs its nested event loops.
 class ModalBoxWatch {
  public:
-  explicit ModalBoxWatch(std::function<bool(const QMessageBox&)> closeWhen = nullptr)
-      : closeWhen_(std::move(closeWhen)) {
+  explicit ModalBoxWatch(std::function<bool(const QMessageBox&)> closeWhen = nullptr,
+                         std::function<void(QMessageBox&)> whileOpen = nullptr)
+      : closeWhen_(std::move(closeWhen)), whileOpen_(std::move(whileOpen)) {
     opened_.start();
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { CloseOpenBox(); });
@@ -59,6 +60,7 @@ class ModalBoxWatch {
       if (!closeWhen_(*box) && opened_.elapsed() < kLongestWaitMs) return;
       EXPECT_TRUE(closeWhen_(*box)) << "the box never got what the test waits for";
     }
+    if (count_ == 1 && whileOpen_) whileOpen_(*box);
     if (count_ == 1) first_.informativeTextAtClose = box->informativeText();
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
@@ -68,6 +70,7 @@ class ModalBoxWatch {
   }
 
   std::function<bool(const QMessageBox&)> closeWhen_;
+  std::function<void(QMessageBox&)> whileOpen_;
   QElapsedTimer opened_;
   QPointer<QMessageBox> current_;
   QTimer timer_;
@@ -77,8 +80,9 @@ class ModalBoxWatch {
 }  // namespace
 
 SeenErrorBox RunExpectingErrorBox(const std::function<void()>& action,
-                                  const std::function<bool(const QMessageBox&)>& closeWhen) {
-  ModalBoxWatch watch(closeWhen);
+                                  const std::function<bool(const QMessageBox&)>& closeWhen,
+                                  const std::function<void(QMessageBox&)>& whileOpen) {
+  ModalBoxWatch watch(closeWhen, whileOpen);
   action();
   EXPECT_LE(watch.Count(), 1) << "more than one box opened";
   return watch.First();

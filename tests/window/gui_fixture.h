@@ -45,10 +45,12 @@ struct SeenErrorBox {
 // Runs action; every modal box that opens meanwhile is read and closed with
 // its OK button. Returns the first such box (shown == false when none).
 // closeWhen, when given, keeps the first box open until it holds (for at
-// most 10 s, a test failure beyond).
+// most 10 s, a test failure beyond); whileOpen, when given, runs on the
+// first box once it holds, before the box is closed.
 SeenErrorBox RunExpectingErrorBox(
     const std::function<void()>& action,
-    const std::function<bool(const QMessageBox&)>& closeWhen = nullptr);
+    const std::function<bool(const QMessageBox&)>& closeWhen = nullptr,
+    const std::function<void(QMessageBox&)>& whileOpen = nullptr);
 
 // Runs action and records a test failure if any modal box opens.
 void RunExpectingNoBox(const std::function<void()>& action);

@@ -29,6 +29,13 @@ constexpr const char* kStepsGiveOther = COMBCALC_TRANSLATABLE(
 
 // Between the result text and the exact value on the description's first line.
 constexpr std::string_view kResultSeparator = " / ";
+// Between the result text and the exact value in the announcement, which a
+// screen reader speaks as two sentences.
+constexpr std::string_view kAnnouncementSeparator = ". ";
+
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+constexpr std::string_view kWordJoiner = "\u2060";
+constexpr std::string_view kEllipsis = "\u2026";
 
 // The template with %1, %2, ... replaced by the arguments in order; a
 // "%" followed by anything else stays.
@@ -54,18 +61,53 @@ std::string Tr(const Translator& translate, const char* source) {
   return translate(kExactTextContext, source);
 }
 
-std::string ShownCount(const std::string& digits, const Translator& translate) {
+// How a line may break: anywhere a translation has a space, or (the error
+// box's line) only before the number of digits of a shortened count.
+enum class Breaks { kAtSpaces, kBeforeTheNumberOfDigits };
+
+// The pattern as one unit of layout: its spaces made no-break spaces but
+// for the first one after breakAfter (when given and found), and a word
+// joiner after each ellipsis, after which a line may break too.
+std::string Unbroken(std::string_view pattern, std::string_view breakAfter = {}) {
+  std::size_t breakable = std::string_view::npos;
+  if (!breakAfter.empty()) {
+    const std::size_t after = pattern.find(breakAfter);
+    if (after != std::string_view::npos) breakable = pattern.find(' ', after);
+  }
+  std::string text;
+  text.reserve(pattern.size() + 8);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == ' ' && i != breakable) {
+      text += kNoBreakSpace;
+    } else if (pattern.substr(i).starts_with(kEllipsis)) {
+      text += kEllipsis;
+      text += kWordJoiner;
+      i += kEllipsis.size() - 1;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+std::string Pattern(const Translator& translate, const char* source, Breaks breaks,
+                    std::string_view breakAfter = {}) {
+  const std::string pattern = Tr(translate, source);
+  return breaks == Breaks::kAtSpaces ? pattern : Unbroken(pattern, breakAfter);
+}
+
+std::string ShownCount(const std::string& digits, const Translator& translate, Breaks breaks) {
   if (digits.size() <= kLongestShownCount) return digits;
-  return Filled(Tr(translate, kLongCount),
+  return Filled(Pattern(translate, kLongCount, breaks, "%2"),
                 {std::string_view(digits).substr(0, kShownCountEnds),
                  std::string_view(digits).substr(digits.size() - kShownCountEnds),
                  std::to_string(digits.size())});
 }
 
-std::string CountWords(const ExactCount& count, const Translator& translate) {
+std::string CountWords(const ExactCount& count, const Translator& translate, Breaks breaks) {
   switch (count.kind) {
     case ExactCount::Kind::kValue:
-      return ShownCount(count.digits, translate);
+      return ShownCount(count.digits, translate, breaks);
     case ExactCount::Kind::kNegativeArgument:
       return Tr(translate, kNegative);
     case ExactCount::Kind::kNotComputed:
@@ -106,6 +148,14 @@ std::string WithoutTrailingZeros(std::string digits) {
   return digits;
 }
 
+std::string ValueLine(const ExactCount& count, const Translator& translate, Breaks breaks) {
+  return Filled(Pattern(translate, kValueLine, breaks), {CountWords(count, translate, breaks)});
+}
+
+std::string PendingValueLine(const Translator& translate, Breaks breaks) {
+  return Filled(Pattern(translate, kValueLine, breaks), {Tr(translate, kPending)});
+}
+
 }  // namespace
 
 std::string Untranslated(std::string_view /*context*/, std::string_view source) {
@@ -141,7 +191,7 @@ bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count) {
 }
 
 std::string ExactValueLine(const ExactCount& count, const Translator& translate) {
-  return Filled(Tr(translate, kValueLine), {CountWords(count, translate)});
+  return ValueLine(count, translate, Breaks::kAtSpaces);
 }
 
 std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count,
@@ -156,21 +206,30 @@ std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count
   return text;
 }
 
+std::string AnnouncementText(const ClickAnswer& answer, const ExactCount& count,
+                             const Translator& translate) {
+  if (ShownNumberIsTheCount(answer, count)) return answer.text;
+  std::string text = answer.text;
+  text += kAnnouncementSeparator;
+  text += ExactValueLine(count, translate);
+  return text;
+}
+
 std::string PendingExactValueLine(const Translator& translate) {
-  return Filled(Tr(translate, kValueLine), {Tr(translate, kPending)});
+  return PendingValueLine(translate, Breaks::kBeforeTheNumberOfDigits);
 }
 
 std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate) {
   std::string text = answer.text;
   text += kResultSeparator;
-  text += PendingExactValueLine(translate);
+  text += PendingValueLine(translate, Breaks::kAtSpaces);
   return text;
 }
 
 std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count,
                               const Translator& translate) {
   if (!answer.ErrorBoxTakesExactLine() || count.kind != ExactCount::Kind::kValue) return {};
-  return ExactValueLine(count, translate);
+  return ValueLine(count, translate, Breaks::kBeforeTheNumberOfDigits);
 }
 
 std::string CopyExactValueText(const Translator& translate) {

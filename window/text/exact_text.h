@@ -54,17 +54,29 @@ std::string ExactValueLine(const ExactCount& count, const Translator& translate)
 std::string ResultDescription(const ClickAnswer& answer, const ExactCount& count,
                               const Translator& translate);
 
+// What a screen reader is told of a new result: its text, followed by the
+// ExactValueLine where the shown number is not the count rounded:
+// "6. Точное значение: 0" for Arrangements(3, 5), "10" for
+// Combinations(2, 5).
+std::string AnnouncementText(const ClickAnswer& answer, const ExactCount& count,
+                             const Translator& translate);
+
 // The same while the count is being computed:
 // "8,95014631192902E17 / Точное значение: вычисляется…".
 std::string PendingResultDescription(const ClickAnswer& answer, const Translator& translate);
 
 // "Точное значение: вычисляется…", for the error box while its count is
-// being computed.
+// being computed; laid out as ErrorBoxExactLine is.
 std::string PendingExactValueLine(const Translator& translate);
 
 // The error box's second line: ExactValueLine where the box takes one
 // (ClickAnswer::ErrorBoxTakesExactLine) and the count is within its limit;
-// "" otherwise.
+// "" otherwise. It is one unit of layout, which may break only before the
+// number of digits of a shortened count: no-break spaces join the label's
+// words and the count, a word joiner follows the ellipsis, and no-break
+// spaces join "число цифр: 93".
+// "Точное значение: 1";
+// "Точное значение: <20 digits>…⁠<20 digits>, число цифр: 93".
 std::string ErrorBoxExactLine(const ClickAnswer& answer, const ExactCount& count,
                               const Translator& translate);
 

@@ -645,22 +645,23 @@ class ModuleTest(Page):
 
 # What the page says about the exact count, in each language it speaks:
 # (routine, n text, k text) -> the result box's popover, or the error box's
-# message and second line ("" for none). The separator is the language's.
+# message and second line ("" for none), which is laid out as one unit (its
+# spaces no-break ones). The separator is the language's.
 EXACT_TEXTS = {
     "en": {
         ("Derangements", "20", None): "8.95014631192902E17 / Exact value: 895014631192902121",
         ("Arrangements", "3", "5"):
             "6 / Exact value: 0\nThe shown number is what the calculation steps give; the exact value is 0.",
-        ("Stirling2", "16", "16"): ("Integer overflow.", "Exact value: 1"),
-        ("Combinations", "1755", "0"): ("Floating point overflow.", "Exact value: 1"),
+        ("Stirling2", "16", "16"): ("Integer overflow.", "Exact\u00a0value:\u00a01"),
+        ("Combinations", "1755", "0"): ("Floating point overflow.", "Exact\u00a0value:\u00a01"),
         ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),
     },
     "ru": {
         ("Derangements", "20", None): "8,95014631192902E17 / Точное значение: 895014631192902121",
         ("Arrangements", "3", "5"):
             "6 / Точное значение: 0\nПоказанное число — то, что дают шаги вычисления; точное значение равно 0.",
-        ("Stirling2", "16", "16"): ("Integer overflow.", "Точное значение: 1"),
-        ("Combinations", "1755", "0"): ("Floating point overflow.", "Точное значение: 1"),
+        ("Stirling2", "16", "16"): ("Integer overflow.", "Точное\u00a0значение:\u00a01"),
+        ("Combinations", "1755", "0"): ("Floating point overflow.", "Точное\u00a0значение:\u00a01"),
         ("Combinations", "x", "0"): ("'x' is not a valid integer value.", ""),
     },
 }
@@ -670,7 +671,7 @@ PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / То�
 # An overflow whose exact count takes the module some hundreds of
 # milliseconds.
 SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
-PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
+PENDING_LINE = {"en": "Exact\u00a0value:\u00a0computing…", "ru": "Точное\u00a0значение:\u00a0вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
 POPOVER_SCRIPT = """

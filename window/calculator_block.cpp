@@ -1,10 +1,13 @@
 #include "window/calculator_block.h"
 
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <string>
+#include <utility>
 
+#include "window/background_work.h"
 #include "window/error_display.h"
 #include "window/exact_count_view.h"
 #include "window/result_announcement.h"
@@ -40,27 +43,63 @@ class BusyCursor {
 
 void CalculatorBlock::Click() {
   RunGuarded([this] {
-    const ClickAnswer answer = Compute();
-    if (!answer.ok) {
-      ShowErrorBox(QString::fromStdString(answer.text), exact_->ErrorBoxLine(answer));
+    ++clicks_;
+    // The toolkit-free road converts the k text before the n text, as the
+    // command-line tool and the fuzzer see it; the block only hands it the
+    // texts and writes what comes back.
+    Texts texts{kBox_ != nullptr ? kBox_->text().toStdString() : std::string(),
+                nBox_->text().toStdString()};
+    if (!AnswerClickIsSlow(routine_, texts.k, texts.n)) {
+      Show(Compute(texts));
       return;
     }
-    resultBox_->setText(QString::fromStdString(answer.text));
-    resultBox_->setCursorPosition(0);
-    exact_->Describe(answer);
-    AnnounceResult(resultBox_, exact_->Announcement());
+    waiting_ = std::move(texts);
+    waitingClick_ = clicks_;
+    if (!running_) StartWaiting();
   });
 }
 
-ClickAnswer CalculatorBlock::Compute() const {
+void CalculatorBlock::StartWaiting() {
+  const Texts texts = std::move(*waiting_);
+  waiting_.reset();
+  const unsigned click = waitingClick_;
+  auto* watcher = new QFutureWatcher<ClickAnswer>(this);
+  running_ = watcher;
+  resultBox_->setCursor(Qt::BusyCursor);
+  connect(watcher, &QFutureWatcher<ClickAnswer>::finished, this, [this, watcher, click] {
+    RunGuarded([this, watcher, click] {
+      watcher->deleteLater();
+      running_ = nullptr;
+      if (waiting_) {
+        StartWaiting();
+        return;
+      }
+      resultBox_->unsetCursor();
+      if (click == clicks_) Show(watcher->result());
+    });
+  });
+  // The routine table lives for the whole program; AnswerClick never
+  // raises and sets up the arithmetic unit of the thread it runs on.
+  const CountingRoutine& routine = routine_;
+  watcher->setFuture(RunInBackground<ClickAnswer>(
+      [&routine, texts] { return AnswerClick(routine, texts.k, texts.n); }));
+}
+
+void CalculatorBlock::Show(const ClickAnswer& answer) {
+  if (!answer.ok) {
+    ShowErrorBox(QString::fromStdString(answer.text), exact_->ErrorBoxLine(answer));
+    return;
+  }
+  resultBox_->setText(QString::fromStdString(answer.text));
+  resultBox_->setCursorPosition(0);
+  exact_->Describe(answer);
+  AnnounceResult(resultBox_, exact_->Announcement());
+}
+
+ClickAnswer CalculatorBlock::Compute(const Texts& texts) const {
   // The busy cursor goes when this returns, before any error box opens.
   const BusyCursor busy;
-  // The toolkit-free road converts the k text before the n text, as the
-  // command-line tool and the fuzzer see it; the block only hands it the
-  // texts and writes what comes back.
-  const std::string kText = kBox_ != nullptr ? kBox_->text().toStdString() : std::string();
-  const std::string nText = nBox_->text().toStdString();
-  return AnswerClick(routine_, kText, nText);
+  return AnswerClick(routine_, texts.k, texts.n);
 }
 
 void CalculatorBlock::RetranslateExactCount() {

@@ -11,16 +11,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPromise>
 #include <QShortcut>
-#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "window/background_work.h"
 #include "window/result_announcement.h"
 
 namespace combcalc {
@@ -39,59 +37,12 @@ bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noe
   }
 }
 
-// A count's thread: GMP's temporaries on the stack stay far below this.
-constexpr uint kCountThreadStack = 4U << 20;
-
-// The count threads not yet finished, which the application waits for as it
-// ends: a thread still running then would outlive the objects it reports
-// to. Touched on the window's thread only.
-std::vector<QPointer<QThread>>& RunningCountThreads() {
-  static std::vector<QPointer<QThread>> threads;
-  return threads;
-}
-void WaitForCountThreads() {
-  for (const QPointer<QThread>& thread : RunningCountThreads()) {
-    if (thread) thread->wait();
-  }
-}
-
 // Each count on a thread of its own, so that a slow one holds up no other.
-// Where no thread can be started (memory short), the count is computed
-// here and now rather than never: a thread pool would keep such a count
-// queued for good. The routine table lives for the whole program, so the
-// thread may keep a reference to its entry; the count never raises, so
-// nothing is left in the future to rethrow.
+// The routine table lives for the whole program, so the thread may keep a
+// reference to its entry; the count never raises.
 QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArguments arguments) {
-  auto promise = std::make_shared<QPromise<ExactCount>>();
-  QFuture<ExactCount> future = promise->future();
-  const auto count = [promise, &routine, arguments] {
-    promise->start();
-    promise->addResult(ExactCountForClick(routine, arguments));
-    promise->finish();
-  };
-  std::unique_ptr<QThread> thread;
-  try {
-    thread.reset(QThread::create(count));
-    thread->setStackSize(kCountThreadStack);
-    auto& running = RunningCountThreads();
-    if (running.empty()) qAddPostRoutine(WaitForCountThreads);
-    std::erase_if(running, [](const QPointer<QThread>& t) { return t.isNull(); });
-    running.emplace_back(thread.get());
-  } catch (...) {
-    thread.reset();
-  }
-  if (thread) {
-    QObject::connect(thread.get(), &QThread::finished, thread.get(), &QObject::deleteLater);
-    thread->start();
-    // A thread that could not be created neither runs nor has finished.
-    if (thread->isRunning() || thread->isFinished()) {
-      // Its own from here on: it deletes itself once finished.
-      static_cast<void>(thread.release());
-      return future;
-    }
-  }
-  count();
-  return future;
+  return RunInBackground<ExactCount>(
+      [&routine, arguments] { return ExactCountForClick(routine, arguments); });
 }
 
 // The reasons Qt gives when the keyboard moves the focus: Tab, Shift+Tab

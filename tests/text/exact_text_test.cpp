@@ -109,6 +109,40 @@ TEST(ClickAnswerTest, RecordsTheErrorThatEndedTheClick) {
   EXPECT_FALSE(result.ErrorBoxTakesExactLine());
 }
 
+// Which clicks a window computes off its event loop: the partition tables
+// of many steps, and nothing that is quick or ends at once.
+TEST(ClickAnswerTest, OnlyLargePartitionTablesAreSlow) {
+  const CountingRoutine& atMost = Routine("PartitionsAtMost");
+  const CountingRoutine& exactly = Routine("PartitionsExactly");
+  const struct {
+    const CountingRoutine& routine;
+    const char* kText;
+    const char* nText;
+    bool slow;
+  } cases[] = {
+      {exactly, "4833", "28999", true},
+      {atMost, "28998", "28999", true},
+      {atMost, "10000", "10000", true},
+      {atMost, "100", "20000", false},    // 2 * 10^6 steps
+      {atMost, "5000", "4000", false},    // 1.6 * 10^7 steps
+      {atMost, "29000", "29000", false},  // beyond the recursion limit
+      {atMost, "1", "28999", false},
+      {exactly, "28999", "28999", false},   // n = k
+      {exactly, "25000", "28999", false},   // 3999 left: 1.6 * 10^7 steps
+      {exactly, "2", "2147483647", false},  // beyond the limit after n - k
+      {atMost, "x", "28999", false},
+      {atMost, "28999", "  $7147", true},  // hexadecimal, as the boxes read it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnswerClickIsSlow(c.routine, c.kText, c.nText), c.slow)
+        << c.routine.name << " k " << c.kText << " n " << c.nText;
+  }
+  for (const CountingRoutine& routine : AllCountingRoutines()) {
+    if (routine.name == atMost.name || routine.name == exactly.name) continue;
+    EXPECT_FALSE(AnswerClickIsSlow(routine, "28000", "28999")) << routine.name;
+  }
+}
+
 TEST(ClickAnswerTest, ErrorBoxTextIsTheMessageLadder) {
   EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(EStackOverflow())), "Stack overflow.");
   EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(std::runtime_error("odd"))), "odd.");

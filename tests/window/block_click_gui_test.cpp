@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QString>
+#include <QTest>
 #include <ostream>
 #include <string>
 
+#include "engine/routine_table.h"
 #include "tests/window/window_fixture.h"
 #include "window/error_display.h"
+#include "window/text/block_road.h"
+#include "window/text/click_answer.h"
 #include "window/text/decimal_separator.h"
 
 namespace combcalc {
@@ -76,6 +80,43 @@ TEST_P(BlockClickTest, OkComputesTheBlocksRoutineIntoItsResultBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBlock, BlockClickTest, ::testing::ValuesIn(kClickCases));
+
+// The partition tables of many steps are computed off the event loop: the
+// click returns at once with the old result still shown, the answer comes
+// when it is ready, and of many quick clicks only the last one's answer is
+// shown, also when a quick click comes after slow ones.
+TEST_F(MainWindowTest, SlowPartitionClicksLeaveTheEventLoopFreeAndTheLastOneWins) {
+  const CountingRoutine& exactly = *FindCountingRoutine("PartitionsExactly");
+  ASSERT_TRUE(AnswerClickIsSlow(exactly, "4833", "28999"));
+  QLineEdit* result = Box(QStringLiteral("Edit41"));
+  const QString before = result->text();
+  Type(QStringLiteral("Edit39"), QStringLiteral("4833"));
+  Type(QStringLiteral("Edit40"), QStringLiteral("28999"));
+  RunExpectingNoBox([&] { Click(QStringLiteral("Button14")); });
+  EXPECT_EQ(result->text(), before);
+  const QString answer = QString::fromStdString(ResultText(exactly, 28999, 4833));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return result->text() == answer; }, 20000));
+
+  // Ten slow clicks, each with another k: the last one's answer stays.
+  for (int k = 4800; k < 4810; ++k) {
+    Type(QStringLiteral("Edit39"), QString::number(k));
+    RunExpectingNoBox([&] { Click(QStringLiteral("Button14")); });
+  }
+  const QString last = QString::fromStdString(ResultText(exactly, 28999, 4809));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return result->text() == last; }, 20000));
+  QTest::qWait(500);
+  EXPECT_EQ(result->text(), last);
+
+  // A quick click after a slow one: the slow answer never comes over it.
+  Type(QStringLiteral("Edit39"), QStringLiteral("4700"));
+  RunExpectingNoBox([&] { Click(QStringLiteral("Button14")); });
+  Type(QStringLiteral("Edit39"), QStringLiteral("10"));
+  Type(QStringLiteral("Edit40"), QStringLiteral("100"));
+  RunExpectingNoBox([&] { Click(QStringLiteral("Button14")); });
+  EXPECT_EQ(result->text(), QStringLiteral("2977866"));
+  QTest::qWait(1000);
+  EXPECT_EQ(result->text(), QStringLiteral("2977866"));
+}
 
 // A click that ends on the error road, pressed one of the ways a user
 // presses, then a good click on the same block.

@@ -1,6 +1,10 @@
 #include "window/text/click_answer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/errors.h"
+#include "engine/partitions.h"
 #include "window/text/block_road.h"
 
 namespace combcalc {
@@ -21,6 +25,28 @@ ClickError ClickErrorOf(const std::exception_ptr& error) noexcept {
   }
 }
 }  // namespace
+
+bool AnswerClickIsSlow(const CountingRoutine& routine, std::string_view kText,
+                       std::string_view nText) noexcept {
+  // Table steps from which a click takes some milliseconds natively.
+  constexpr std::int64_t kSlowTableSteps = 20'000'000;
+  try {
+    const ClickArguments arguments = ConvertArguments(routine, kText, nText);
+    std::int64_t n = arguments.n;
+    const std::int64_t k = arguments.k;
+    if (routine.name == "PartitionsExactly") {
+      if (k >= n) return false;
+      n -= k;
+    } else if (routine.name != "PartitionsAtMost") {
+      return false;
+    }
+    // Below two parts, or from the recursion limit on, the answer is at once.
+    if (k < 2 || n < 2 || n >= kPartitionRecursionLimit) return false;
+    return n * std::min(n, k) > kSlowTableSteps;
+  } catch (...) {
+    return false;
+  }
+}
 
 std::string ErrorBoxText(const std::exception_ptr& error) noexcept {
   try {

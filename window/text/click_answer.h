@@ -54,6 +54,15 @@ struct ClickAnswer {
 ClickAnswer AnswerClick(const CountingRoutine& routine, std::string_view kText,
                         std::string_view nText) noexcept;
 
+// Whether the click's own computation may take long enough (some
+// milliseconds up to a few tenths of a second) that a window should not
+// wait for it on its event loop: the partition tables, whose cost grows as
+// n min(n, k) below the recursion limit. Cheap, and false for texts that
+// are no integers: AnswerClickIsSlow(PartitionsExactly, "4833", "28999")
+// is true, AnswerClickIsSlow(PartitionsAtMost, "100", "20000") false.
+bool AnswerClickIsSlow(const CountingRoutine& routine, std::string_view kText,
+                       std::string_view nText) noexcept;
+
 // The error box's message for an error in flight: the calculator's message
 // with the period rule, or "Unknown error." for anything else.
 std::string ErrorBoxText(const std::exception_ptr& error) noexcept;

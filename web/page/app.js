@@ -4,8 +4,8 @@
 // from the worker's code in combcalc.js (worker.js and the module), so the
 // page keeps painting while one runs; until a click is answered the page
 // shows the wait cursor and takes no input, as the desktop window does. The
-// exact count beside a click follows from a second worker and never holds
-// up a click.
+// exact count beside a click follows from a worker of its own and never
+// holds up a click.
 "use strict";
 
 (() => {
@@ -118,6 +118,9 @@
   // of the tables' description, as the desktop window's accessible
   // description follows its tooltip.
   const resultDescriptions = new Map();
+  // Every digit of the exact count that each result box's description
+  // gives, as its worker sent them: the description shows only some.
+  const resultDigits = new Map();
 
   // Each text is marked with its own language: the accessible texts with
   // the chosen one, the caption (the window's name and title) with the
@@ -350,7 +353,7 @@
     }, 100);
   }
 
-  function finishClick(ok, text, pendingDescription) {
+  function finishClick(ok, text, pendingDescription, count) {
     const click = pending;
     pending = null;
     setBusy(false);
@@ -361,6 +364,7 @@
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
       latestClick.set(click.block, click.id);
+      resultDigits.delete(click.block.resultBox);
       abandonCounts(job => job.block === click.block);
       if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
       announce(text);
@@ -368,9 +372,10 @@
       showErrorBox(text, click.id);
       if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
-    // An error box without the pending line takes no count.
-    if (pendingDescription) requestExact({...click, ok});
-    else nextExact();
+    // The count starts from the click's converted arguments: the click's
+    // road is not run again for it.
+    if (count) requestExact({id: click.id, block: click.block, started: click.started, ok, text, count});
+    else startCounts();
     document.dispatchEvent(
       new CustomEvent("combcalc:answered", {detail: {ok, milliseconds: performance.now() - click.started}}),
     );
@@ -399,7 +404,7 @@
     }
   }
 
-  // Both workers run the same code, from a Blob made of combcalc.js's text:
+  // Every worker runs the same code, from a Blob made of combcalc.js's text:
   // the page fetches no script for them, also when it is opened from disk.
   let workerUrl = null;
   function newComputer() {
@@ -488,7 +493,7 @@
         }
         markReadyPart("worker");
       } else if (message.type === "answer") {
-        if (pending && message.id === pending.id) finishClick(message.ok, message.text, message.pending);
+        if (pending && message.id === pending.id) finishClick(message.ok, message.text, message.pending, message.count);
       }
     },
     // The module broke down (out of memory, say): the click ends with the
@@ -498,75 +503,112 @@
     },
   );
 
-  // The exact counts, one at a time in click order. A count that nobody
-  // waits for any more (a newer result in its block's box, its error box
-  // closed) is dropped, also the one under way: the module counts without
-  // a break, so its worker gives way to a fresh one.
-  const exactJobs = [];
-  let exactRunning = null;
-  const counts = startComputer(
-    message => {
-      if (message.type !== "exact" || !exactRunning || message.id !== exactRunning.id) return;
-      const job = exactRunning;
-      exactRunning = null;
-      if (job.ok) {
-        if (latestClick.get(job.block) === job.id && message.text !== "") resultBoxDescribed(job.block.resultBox, message.text);
-      } else {
-        showErrorBoxExactLine(job.id, message.text);
-      }
-      document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
-      nextExact();
-    },
-    () => {
-      exactRunning = null;
-      nextExact();
-    },
-  );
+  // The exact counts, each on a worker of its own, so that a quick count
+  // never waits behind a slow one. A count that nobody waits for any more
+  // (a newer result in its block's box, its error box closed) is dropped,
+  // also the one under way: the module counts without a break, so its
+  // worker is ended. A few idle workers are kept, with their module
+  // compiled, so that a count does not wait for a worker to start.
+  const kIdleCounters = 2;
+  const waitingCounts = [];
+  const counters = [];
+
+  function newCounter() {
+    const counter = {job: null, computer: null};
+    counter.computer = startComputer(
+      message => {
+        if (message.type !== "exact" || !counter.job || message.id !== counter.job.id) return;
+        const job = counter.job;
+        counter.job = null;
+        if (job.ok) {
+          if (latestClick.get(job.block) === job.id) {
+            resultDigits.set(job.block.resultBox, message.digits);
+            if (message.text !== "") resultBoxDescribed(job.block.resultBox, message.text);
+          }
+        } else {
+          showErrorBoxExactLine(job.id, message.text);
+        }
+        retireIdleCounters();
+        document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
+      },
+      () => {
+        counter.job = null;
+        retireIdleCounters();
+      },
+    );
+    counters.push(counter);
+    return counter;
+  }
+
+  function retireIdleCounters() {
+    let idle = 0;
+    for (let i = 0; i < counters.length; ++i) {
+      if (counters[i].job !== null || ++idle <= kIdleCounters) continue;
+      counters[i].computer.stop();
+      counters.splice(i--, 1);
+    }
+  }
 
   // A count starts only while no click runs, so that a click has a core
   // to itself wherever the machine has two.
-  function nextExact() {
-    if (exactRunning || exactJobs.length === 0 || pending) return;
-    exactRunning = exactJobs.shift();
-    const {id, block, kText, nText} = exactRunning;
-    counts.post({type: "exact", id, routine: block.routine, kText, nText});
+  function startCounts() {
+    if (pending) return;
+    while (waitingCounts.length > 0) {
+      const job = waitingCounts.shift();
+      const counter = counters.find(c => c.job === null) || newCounter();
+      counter.job = job;
+      const {id, block, text, count} = job;
+      counter.computer.post({type: "exact", id, routine: block.routine, text, count});
+    }
+    // The next count finds one ready too, its module compiled meanwhile.
+    if (!counters.some(c => c.job === null)) newCounter();
   }
 
   function requestExact(job) {
-    exactJobs.push(job);
-    nextExact();
+    waitingCounts.push(job);
+    startCounts();
   }
 
   function abandonCounts(unwanted) {
-    for (let i = exactJobs.length - 1; i >= 0; --i) {
-      if (unwanted(exactJobs[i])) exactJobs.splice(i, 1);
+    for (let i = waitingCounts.length - 1; i >= 0; --i) {
+      if (unwanted(waitingCounts[i])) waitingCounts.splice(i, 1);
     }
-    if (exactRunning && unwanted(exactRunning)) {
-      exactRunning = null;
-      counts.restart();
-      nextExact();
+    for (let i = counters.length - 1; i >= 0; --i) {
+      const counter = counters[i];
+      if (!counter.job || !unwanted(counter.job)) continue;
+      counter.job = null;
+      if (counters.filter(c => c.job === null).length > kIdleCounters) {
+        counter.computer.stop();
+        counters.splice(i, 1);
+      } else {
+        counter.computer.restart();
+      }
     }
   }
+
+  // The first counts find their workers ready.
+  for (let i = 0; i < kIdleCounters; ++i) newCounter();
 
   // A page that is left takes its workers with it at once: they are clients
   // of the service worker, whose next build waits for every client of the
   // old one. A page back from the back-forward cache starts them anew and
-  // sends a click under way again.
+  // sends a click and the counts under way again.
   addEventListener("pagehide", () => {
     clicks.stop();
-    counts.stop();
-    if (exactRunning) exactJobs.unshift(exactRunning);
-    exactRunning = null;
+    const running = counters.filter(c => c.job).map(c => c.job);
+    for (const counter of counters) counter.computer.stop();
+    counters.length = 0;
+    waitingCounts.unshift(...running);
   });
   addEventListener("pageshow", event => {
     if (!event.persisted) return;
     clicks.restart();
-    counts.restart();
+    for (let i = 0; i < kIdleCounters; ++i) newCounter();
     if (pending) {
       const {id, block, kText, nText} = pending;
       clicks.post({type: "click", id, routine: block.routine, kText, nText});
     }
-    nextExact();
+    startCounts();
   });
 
   function click(block) {
@@ -599,7 +641,7 @@
   // shown keep theirs; the accessible texts follow the language at once.
   window.addEventListener("languagechange", () => {
     clicks.post(startMessage());
-    counts.post(startMessage());
+    for (const counter of counters) counter.computer.post(startMessage());
     applyAccessibleTexts();
   });
 

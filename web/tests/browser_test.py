@@ -2,9 +2,10 @@
 """The web edition in headless Chromium, served from the built folder on
 127.0.0.1 and opened from disk: the window against the definition tables
 (and, when given, the desktop window's own controls), the one-column layout
-on a phone, the keyboard, one computation in every block typed with the
-keyboard, the error road, the exact count beside a result and under an
-overflow message (and dropped once nobody waits for it), the decimal
+on a phone, the keyboard, one computation in every block
+typed with the keyboard, the error road, the exact count beside a result
+and under an overflow message (from the click's converted arguments, each
+on a worker of its own, and dropped once nobody waits for it), the decimal
 separator and the accessible language of the browser's languages, the
 spoken results, the installable app offline, after a new build and with a
 changed or lost cache entry, what the page may load and run, axe-core's
@@ -670,6 +671,9 @@ PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / То�
 # An overflow whose exact count takes the module some hundreds of
 # milliseconds.
 SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
+# A result whose exact count takes the module some tens of milliseconds
+# or more, its click a second.
+SLOW_RESULT_COUNT = ("PartitionsAtMost", "28999", "28999")
 PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
@@ -681,10 +685,8 @@ return {shown: !p.hidden && r.width > 0, text: p.textContent, children: p.childE
         innerWidth, innerHeight};"""
 
 
-class ExactCountTest(Page):
-    """The exact count beside a result (the result box's popover on hover,
-    on keyboard focus and on a tap) and under an overflow message, from the
-    second worker; the result itself is shown before the count is in."""
+class ExactCountPage(Page):
+    """What the tests of the exact count share."""
 
     def enter(self, routine, n_text, k_text):
         block = self.block_of(routine)
@@ -716,6 +718,13 @@ class ExactCountTest(Page):
         self.assertTrue(abs(popover["top"] - place[2]) <= 1 or abs(popover["bottom"] - place[1]) <= 1)
         self.assertGreaterEqual(popover["left"], 0)
         self.assertLessEqual(popover["right"], popover["innerWidth"])
+
+
+
+class ExactCountTest(ExactCountPage):
+    """The exact count beside a result (the result box's popover on hover,
+    on keyboard focus and on a tap) and under an overflow message, from a
+    worker of its own; the result itself is shown before the count is in."""
 
     def test_the_result_first_then_its_exact_count_on_hover_focus_and_tap(self):
         texts = EXACT_TEXTS[self.spoken]
@@ -841,6 +850,76 @@ class ExactCountTest(Page):
                              [PENDING_LINE[self.spoken], PENDING_LINE[self.spoken], texts[key][1]])
         finally:
             self.keys(Keys.ENTER)
+
+
+# Every message the page posts to a worker, with the worker's number in
+# the order the page made them: installed before the page's scripts run.
+WORKER_MESSAGES_SCRIPT = """
+window.workerMessages = [];
+const workers = new WeakMap();
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, ...rest) {
+  if (!workers.has(this)) workers.set(this, (window.workerCount = (window.workerCount || 0) + 1));
+  window.workerMessages.push({worker: workers.get(this), message: JSON.parse(JSON.stringify(message))});
+  return post.call(this, message, ...rest);
+};
+"""
+
+
+class CountWorkersTest(ExactCountPage):
+    """Who computes what: the click once, in the click worker; its count
+    from the converted arguments, each count on a worker of its own."""
+
+    def test_a_click_is_computed_once_and_its_count_takes_the_converted_arguments(self):
+        hook = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": WORKER_MESSAGES_SCRIPT})
+        try:
+            self.browser.open(self.site.url())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hook["identifier"]})
+        block = self.enter("Arrangements", "$5", "$2")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result="20")),
+                         COUNTED[self.spoken].format(result="20", count="20"))
+        messages = [m for m in self.js("return window.workerMessages") if m["message"]["type"] != "start"]
+        self.assertEqual([m["message"]["type"] for m in messages], ["click", "exact"], messages)
+        click, exact = messages
+        self.assertEqual((click["message"]["kText"], click["message"]["nText"]), ("$2", "$5"))
+        # The count gets the click's numbers and answer, no text to convert
+        # again, on another worker.
+        self.assertNotEqual(exact["worker"], click["worker"])
+        self.assertEqual((exact["message"]["count"]["n"], exact["message"]["count"]["k"]), (5, 2))
+        self.assertEqual(exact["message"]["text"], "20")
+        self.assertNotIn("kText", exact["message"])
+        self.assertNotIn("nText", exact["message"])
+
+    def test_a_quick_count_arrives_while_a_slow_one_is_still_counting(self):
+        # Every description that a count brings, in the order they come.
+        self.js("""const [pending, ...names] = arguments;
+                   window.counted = [];
+                   for (const name of names) {
+                     const box = document.getElementById(name);
+                     new MutationObserver(() => {
+                       if (!box.getAttribute('aria-description').endsWith(pending)) window.counted.push(name);
+                     }).observe(box, {attributes: true, attributeFilter: ['aria-description']});
+                   }""", PENDING_LINE[self.spoken], self.block_of("PartitionsAtMost")["resultBox"],
+                self.block_of("Derangements")["resultBox"])
+        slow = self.enter(*SLOW_RESULT_COUNT)
+        quick = self.enter("Derangements", "20", None)
+        # The quick click right after the slow one's answer, as its count starts.
+        before = self.browser.answers()
+        self.js("""document.addEventListener('combcalc:answered', () => document.getElementById(arguments[0]).click(),
+                                           {once: true});
+                   document.getElementById(arguments[1]).click();""", quick["button"], slow["button"])
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        self.assertTrue(self.browser.wait_for_answer(before + 1)["ok"])
+        deadline = time.monotonic() + 30
+        while len(self.js("return window.counted")) < 2 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertEqual(self.js("return window.counted"), [quick["resultBox"], slow["resultBox"]])
+        self.assertIn(EXACT_TEXTS[self.spoken][("Derangements", "20", None)],
+                      self.js("return document.getElementById(arguments[0]).getAttribute('aria-description')",
+                              quick["resultBox"]))
 
 
 class RussianExactCountTest(ExactCountTest):

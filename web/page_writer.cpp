@@ -17,7 +17,8 @@
 // routines; the keyboard order with where the keys go from each stop; the
 // application title, made from MODULE_FILE (the site's file that holds the
 // module) as the desktop program's is made from its executable's; the
-// page's own texts in every language; and every translation, for the
+// page's own texts in every language (the popover's copy button's label
+// is the desktop result box's menu entry); and every translation, for the
 // module's texts about the exact count. The page itself holds no layout and
 // no keyboard rule.
 //
@@ -41,6 +42,7 @@
 #include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
 #include "window/text/application_title.h"
+#include "window/text/exact_text.h"
 
 namespace combcalc {
 namespace {
@@ -638,6 +640,17 @@ std::string ServeFolderNoticeJson(const Translations& translations) {
   return notice.Json();
 }
 
+// The popover's button, the result box's menu entry in the desktop window.
+std::string CopyExactValueJson(const Translations& translations) {
+  Object label;
+  for (const std::string& language : translations.Languages()) {
+    label.Add(language, CopyExactValueText([&](std::string_view /*context*/, std::string_view source) {
+                return translations.Translated(language, source);
+              }));
+  }
+  return label.Json();
+}
+
 std::string TranslationListsJson(const Translations& translations) {
   Object lists;
   for (const std::string& language : translations.Languages()) {
@@ -680,6 +693,7 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Raw("keyboardEntry", KeyboardEntryJson())
       .Add("applicationTitle", ApplicationTitle(moduleFile))
       .Raw("serveFolderNotice", ServeFolderNoticeJson(translations))
+      .Raw("copyExactValue", CopyExactValueJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));
   return "// Written by combcalc-web-page from the window's definition tables.\n"

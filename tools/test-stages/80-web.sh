@@ -6,7 +6,7 @@
 # window, the one-column layout on a phone, accessible
 # texts and their language as the desktop window chooses it, keys, a
 # computation in every block, the error road, the exact count's popover
-# and error line in both languages,
+# (its place and its copy of every digit) and error line in both languages,
 # each count on a worker of its own and its dropping, separator, wait
 # state, the spoken result, the
 # installable app offline, after a new build and with a changed or lost

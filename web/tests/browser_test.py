@@ -5,7 +5,8 @@
 on a phone, the keyboard, one computation in every block
 typed with the keyboard, the error road, the exact count beside a result
 and under an overflow message (from the click's converted arguments, each
-on a worker of its own, and dropped once nobody waits for it), the decimal
+on a worker of its own, and dropped once nobody waits for it), the
+popover's place and its copy of every digit, the decimal
 separator and the accessible language of the browser's languages, the
 spoken results, the installable app offline, after a new build and with a
 changed or lost cache entry, what the page may load and run, axe-core's
@@ -22,6 +23,7 @@ for the browser language LANGUAGE (en-US, ru-RU, de-DE).
 """
 import argparse
 import json
+import math
 import os
 import shutil
 import struct
@@ -674,15 +676,20 @@ SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
 # A result whose exact count takes the module some tens of milliseconds
 # or more, its click a second.
 SLOW_RESULT_COUNT = ("PartitionsAtMost", "28999", "28999")
+# The popover's button: the desktop result box's menu entry.
+COPY_LABEL = {"en": "Copy exact value", "ru": "Копировать точное значение"}
 PENDING_LINE = {"en": "Exact value: computing…", "ru": "Точное значение: вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
 POPOVER_SCRIPT = """
 const p = document.getElementById('ResultPopover');
+const t = document.getElementById('ResultPopoverText');
+const b = document.getElementById('ResultPopoverCopy');
 const r = p.getBoundingClientRect();
-return {shown: !p.hidden && r.width > 0, text: p.textContent, children: p.childElementCount,
-        role: p.getAttribute('role'), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
-        innerWidth, innerHeight};"""
+return {shown: !p.hidden && r.width > 0, text: t.textContent, children: t.childElementCount,
+        role: t.getAttribute('role'), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        fontPixels: parseFloat(getComputedStyle(t).fontSize), copy: b.textContent, copyEnabled: !b.disabled,
+        screenWidth: document.documentElement.clientWidth, screenHeight: document.documentElement.clientHeight};"""
 
 
 class ExactCountPage(Page):
@@ -712,12 +719,20 @@ class ExactCountPage(Page):
         popover = self.popover()
         self.assertTrue(popover["shown"], "the popover is not shown")
         self.assertEqual((popover["text"], popover["children"], popover["role"]), (text, 0, "tooltip"))
-        place = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                        "return [r.left, r.top, r.bottom];", box)
-        # Next to its box, and on the screen.
-        self.assertTrue(abs(popover["top"] - place[2]) <= 1 or abs(popover["bottom"] - place[1]) <= 1)
+        block = next(b for b in self.window["blocks"] if b["resultBox"] == box)
+        place = self.js("""const rects = [...arguments].map(n => document.getElementById(n).getBoundingClientRect());
+                           return {box: rects[0], top: Math.min(...rects.map(r => r.top)),
+                                   left: Math.min(...rects.map(r => r.left))};""",
+                        box, *[n for n in (block["kBox"], block["nBox"], block["button"]) if n])
+        # Against its box or its block, so that the pointer can move onto it,
+        # and on the screen.
+        self.assertTrue(any(abs(a - b) <= 1 for a, b in (
+            (popover["left"], place["box"]["right"]), (popover["top"], place["box"]["bottom"]),
+            (popover["right"], place["left"]), (popover["bottom"], place["top"]))), popover)
         self.assertGreaterEqual(popover["left"], 0)
-        self.assertLessEqual(popover["right"], popover["innerWidth"])
+        self.assertLessEqual(popover["right"], popover["screenWidth"])
+        self.assertGreaterEqual(popover["top"], 0)
+        self.assertLessEqual(popover["bottom"], popover["screenHeight"])
 
 
 
@@ -920,6 +935,107 @@ class CountWorkersTest(ExactCountPage):
         self.assertIn(EXACT_TEXTS[self.spoken][("Derangements", "20", None)],
                       self.js("return document.getElementById(arguments[0]).getAttribute('aria-description')",
                               quick["resultBox"]))
+
+
+CLIPBOARD_SCRIPT = """
+const [text, done] = arguments;
+(text === null ? navigator.clipboard.readText() : navigator.clipboard.writeText(text).then(() => null))
+  .then(done, error => done('failed: ' + error));
+"""
+
+
+class PopoverTest(ExactCountPage):
+    """The popover's copy of every digit, by mouse, keys and touch, and its
+    place: clear of what the user reaches next, put away by a press
+    elsewhere or Esc."""
+
+    def clipboard(self, text=None):
+        return self.driver.execute_async_script(CLIPBOARD_SCRIPT, text)
+
+    def tap(self, element=None, x=None, y=None):
+        touch = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        if element is not None:
+            touch.pointer_action.move_to(element)
+        else:
+            touch.pointer_action.move_to_location(x, y)
+        touch.pointer_action.pointer_down().pointer_up()
+        touch.perform()
+
+    def counted(self, routine, n_text, k_text, result):
+        block = self.enter(routine, n_text, k_text)
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.described(block["resultBox"], PENDING[self.spoken].format(result=result))
+        return block
+
+    def test_every_digit_is_copied_by_mouse_keys_and_touch(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.site.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        digits = str(math.perm(1700, 1000))
+        self.assertEqual(len(digits), 3067)
+        block = self.counted("Arrangements", "1700", "1000", "1.23794530690014E3066")
+        box = block["resultBox"]
+        copy = self.driver.find_element(By.ID, "ResultPopoverCopy")
+
+        def copied(how, action):
+            with self.subTest(how):
+                self.assertEqual(self.clipboard(""), None)
+                action()
+                deadline = time.monotonic() + 5
+                while self.clipboard() != digits and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertEqual(self.clipboard(), digits)
+
+        # The mouse onto the box, then onto the button.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, box)).perform()
+        self.assertEqual(self.popover()["copy"], COPY_LABEL[self.spoken])
+        copied("mouse", lambda: ActionChains(self.driver).move_to_element(copy).click().perform())
+        # Ctrl+C in the box while its popover is up, Enter and Space on the
+        # button, which Tab reaches from the box and leaves as the box would.
+        self.focus_by_tab(box)
+        copied("Ctrl+C", lambda: ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c")
+               .key_up(Keys.CONTROL).perform())
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "ResultPopoverCopy")
+        copied("Enter", lambda: self.keys(Keys.ENTER))
+        copied("Space", lambda: self.keys(Keys.SPACE))
+        self.keys(Keys.TAB)
+        after = next(stop["tab"]["forward"] for stop in self.window["keyboardOrder"] if stop["control"] == box)
+        self.assertEqual(self.active(), after)
+        self.assertFalse(self.popover()["shown"])
+        # A tap on the box, then on the button.
+        self.tap(self.driver.find_element(By.ID, box))
+        self.assertTrue(self.popover()["shown"])
+        copied("touch", lambda: self.tap(copy))
+        # A count without a value has nothing to copy.
+        other = self.counted("Combinations", "-3", "-5", "0.5")
+        self.focus_by_tab(other["resultBox"])
+        self.assertFalse(self.popover()["copyEnabled"])
+
+    def test_clear_of_the_next_controls_and_put_away_by_a_press_elsewhere_or_esc(self):
+        blocks = self.window["blocks"]
+        block = self.counted("Arrangements", "3", "5", "6")
+        after = blocks[blocks.index(block) + 1]
+        box = self.driver.find_element(By.ID, block["resultBox"])
+        ActionChains(self.driver).move_to_element(box).perform()
+        self.assertTrue(self.popover()["shown"])
+        for name in (block["kBox"], block["nBox"], block["button"], after["kBox"], after["nBox"]):
+            with self.subTest(name):
+                self.assertEqual(self.js("""const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                                           return document.elementFromPoint((r.left + r.right) / 2,
+                                                                            (r.top + r.bottom) / 2).id;""", name), name)
+        # A click into the next block's k box goes there.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, after["kBox"])).click().perform()
+        self.assertEqual(self.active(), after["kBox"])
+        self.assertFalse(self.popover()["shown"])
+        # A tap on the page's empty surface, and Esc.
+        self.tap(box)
+        self.assertTrue(self.popover()["shown"])
+        self.tap(x=3, y=3)
+        self.assertFalse(self.popover()["shown"])
+        self.tap(box)
+        self.assertTrue(self.popover()["shown"])
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.popover()["shown"])
 
 
 class RussianExactCountTest(ExactCountTest):
@@ -1182,6 +1298,29 @@ class PhoneTest(Page):
             self.driver.find_element(By.ID, block["button"]).click()
             self.assertTrue(self.browser.wait_for_answer(before)["ok"])
             self.assertEqual(self.value(block["resultBox"]), expected)
+
+    def test_the_popover_is_legible_on_the_screen_and_goes_on_a_tap_elsewhere(self):
+        block = self.block_of("Derangements")
+        self.tap_and_type(block["nBox"], "20")
+        before = self.browser.answers()
+        self.driver.find_element(By.ID, block["button"]).click()
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        ExactCountPage.described(self, block["resultBox"], PENDING[self.spoken].format(result="8.95014631192902E17"))
+        self.driver.find_element(By.ID, block["resultBox"]).click()
+        popover = self.js(POPOVER_SCRIPT)
+        self.assertTrue(popover["shown"])
+        self.assertGreaterEqual(popover["fontPixels"], 16)
+        self.assertGreaterEqual(popover["left"], 0)
+        self.assertGreaterEqual(popover["top"], 0)
+        self.assertLessEqual(popover["right"], popover["screenWidth"])
+        self.assertLessEqual(popover["bottom"], popover["screenHeight"])
+        copy = self.js("const r = document.getElementById('ResultPopoverCopy').getBoundingClientRect();"
+                       "return [r.width, r.height];")
+        self.assertGreaterEqual(min(copy), 44)
+        touch = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        touch.pointer_action.move_to(self.driver.find_element(By.ID, "Panel2")).pointer_down().pointer_up()
+        touch.perform()
+        self.assertFalse(self.js(POPOVER_SCRIPT)["shown"])
 
     def test_the_window_from_its_own_width_on(self):
         form = "const r = document.getElementById('Form1').getBoundingClientRect(); return [r.width, r.height];"

@@ -6,7 +6,8 @@
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
-// the media query of the narrow layout in place of @NARROW_MEDIA@; MANIFEST
+// the media query of the narrow layout (below the window's width, and on a
+// touch screen up to 1024 px) in place of @NARROW_MEDIA@; MANIFEST
 // is MANIFEST_TEMPLATE with the caption as a JSON string in place of
 // @WINDOW_CAPTION_JSON@. DEFINITION_JS sets self.COMBCALC_WINDOW to the
 // window as the page builds it: every control in stacking order (the labels
@@ -713,13 +714,20 @@ std::string Substituted(std::string text, std::string_view mark, std::string_vie
   return text;
 }
 
+// The widest touch screen that gets the one-column layout: a tablet's.
+constexpr int kWidestTouchColumn = 1024;
+
 std::string PageFromTemplate(std::string page) {
   page = Substituted(std::move(page), "@WINDOW_CAPTION@", HtmlEscaped(kWindowCaption));
   page = Substituted(std::move(page), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
   // The window from its own width on; a fraction below it, for browsers
-  // whose viewport width is not a whole number.
+  // whose viewport width is not a whole number. A touch screen keeps the
+  // column, whose controls are large enough to touch, up to a tablet's
+  // width.
   return Substituted(std::move(page), "@NARROW_MEDIA@",
-                     "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) + ".98px)");
+                     "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) +
+                         ".98px), (pointer: coarse) and (max-width: " +
+                         std::to_string(kWidestTouchColumn) + "px)");
 }
 
 std::string ManifestFromTemplate(std::string manifest) {

@@ -2,7 +2,7 @@
 """The web edition in headless Chromium, served from the built folder on
 127.0.0.1 and opened from disk: the window against the definition tables
 (and, when given, the desktop window's own controls), the one-column layout
-on a phone, the keyboard, one computation in every block
+on a phone and a touch tablet, the keyboard, one computation in every block
 typed with the keyboard, the error road, the exact count beside a result
 and under an overflow message (from the click's converted arguments, each
 on a worker of its own, and dropped once nobody waits for it), the
@@ -1173,10 +1173,10 @@ return [...document.getElementById('Form1').children].map(e => {
 """
 
 
-def emulate_phone(driver, width, height):
+def emulate_phone(driver, width, height, touch=True):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
 
 
 def run_axe(driver, context="document", options="{}"):
@@ -1322,12 +1322,14 @@ class PhoneTest(Page):
         touch.perform()
         self.assertFalse(self.js(POPOVER_SCRIPT)["shown"])
 
-    def test_the_window_from_its_own_width_on(self):
+    def test_the_window_from_its_own_width_on_and_from_a_tablets_on_a_touch_screen(self):
         form = "const r = document.getElementById('Form1').getBoundingClientRect(); return [r.width, r.height];"
+        width = self.window["width"]
         try:
-            for width, expected in ((self.window["width"], [792, 580]), (self.window["width"] - 1, None)):
-                with self.subTest(width):
-                    emulate_phone(self.driver, width, self.HEIGHT)
+            for width, touch, expected in ((width, False, [792, 580]), (width - 1, False, None),
+                                           (1025, True, [792, 580]), (1024, True, None), (width, True, None)):
+                with self.subTest(width=width, touch=touch):
+                    emulate_phone(self.driver, width, self.HEIGHT, touch)
                     self.browser.open(self.site.url())
                     shown = self.js(form)
                     if expected:
@@ -1355,6 +1357,15 @@ class PhoneTest(Page):
         self.browser.wait_for_answer(before)
         self.js("scrollTo(0, 0)")
         self.assertTrue(self.driver.save_screenshot(OPTIONS.phone_screenshot))
+
+
+class TouchTabletTest(PhoneTest):
+    """A 1024 x 768 touch screen: the one column, with its touch targets."""
+
+    WIDTH, HEIGHT = 1024, 768
+
+    test_phone_screenshot = None
+    test_the_window_from_its_own_width_on_and_from_a_tablets_on_a_touch_screen = None
 
 
 class LanguageTest(Page):

@@ -250,6 +250,12 @@ constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
     "Этот браузер не выполняет вычисления страницы, открытой из файла. "
     "Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web");
 
+// Shown once a new build is installed while the page runs the old one, with
+// the button that reloads the page into the new build.
+constexpr char kNewBuildNotice[] =
+    COMBCALC_TRANSLATABLE("WebPage", "Установлена новая версия калькулятора.");
+constexpr char kNewBuildReload[] = COMBCALC_TRANSLATABLE("WebPage", "Перезагрузить");
+
 // --- the narrow layout ---------------------------------------------------------
 // Below the window's width the page is one column: the blocks one under
 // another in block order, each in its window arrangement (notation, the k
@@ -633,12 +639,13 @@ std::string KeyboardEntryJson() {
   return o.Json();
 }
 
-std::string ServeFolderNoticeJson(const Translations& translations) {
-  Object notice;
+// A page text in every language.
+std::string PageTextJson(const Translations& translations, std::string_view source) {
+  Object text;
   for (const std::string& language : translations.Languages()) {
-    notice.Add(language, translations.Translated(language, kServeFolderNotice));
+    text.Add(language, translations.Translated(language, source));
   }
-  return notice.Json();
+  return text.Json();
 }
 
 // The popover's button, the result box's menu entry in the desktop window.
@@ -693,7 +700,9 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
       .Add("applicationTitle", ApplicationTitle(moduleFile))
-      .Raw("serveFolderNotice", ServeFolderNoticeJson(translations))
+      .Raw("serveFolderNotice", PageTextJson(translations, kServeFolderNotice))
+      .Raw("newBuildNotice", PageTextJson(translations, kNewBuildNotice))
+      .Raw("newBuildReload", PageTextJson(translations, kNewBuildReload))
       .Raw("copyExactValue", CopyExactValueJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));

@@ -9,6 +9,7 @@
 # (its place and its copy of every digit) and error line in both languages,
 # each count on a worker of its own and its dropping, separator, wait
 # state, the spoken result, the installable app offline, after a new build
+# (its notice and reload)
 # and with a changed or lost cache entry, Content-Security-Policy, axe-core's rules,
 # the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which

@@ -808,9 +808,43 @@
   // over http(s).
   if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).catch(error => {
-        console.warn(`combcalc works online only: ${error}`);
-      });
+      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).then(
+        offerNewBuild,
+        error => {
+          console.warn(`combcalc works online only: ${error}`);
+        },
+      );
+    });
+  }
+
+  // A new build installed while this page runs the old one waits until no
+  // page of the old one is open; the notice lets the user take it at once.
+  // Only a page that asked reloads when the new build takes over, so that
+  // a page never reloads by itself.
+  const updateNotice = document.getElementById("UpdateNotice");
+  let reloadAsked = false;
+  function offerNewBuild(registration) {
+    const offer = () => {
+      // The first visit's installation is no new build: nothing ran before it.
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      const language = currentAccessibleLanguage();
+      updateNotice.lang = language;
+      document.getElementById("UpdateNoticeText").textContent = definition.newBuildNotice[language];
+      document.getElementById("UpdateNoticeReload").textContent = definition.newBuildReload[language];
+      updateNotice.hidden = false;
+    };
+    offer();
+    registration.addEventListener("updatefound", () => {
+      const installing = registration.installing;
+      if (installing) installing.addEventListener("statechange", offer);
+    });
+    document.getElementById("UpdateNoticeReload").addEventListener("click", () => {
+      if (!registration.waiting) return;
+      reloadAsked = true;
+      registration.waiting.postMessage({type: "skipWaiting"});
+    });
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (reloadAsked) location.reload();
     });
   }
 

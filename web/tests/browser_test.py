@@ -8,7 +8,8 @@ and under an overflow message (from the click's converted arguments, each
 on a worker of its own, and dropped once nobody waits for it), the
 popover's place and its copy of every digit, the decimal
 separator and the accessible language of the browser's languages, the
-spoken results, the installable app offline, after a new build and with a
+spoken results, the installable app offline, after a new build (and its
+notice, whose button reloads into it) and with a
 changed or lost cache entry, what the page may load and run, axe-core's
 accessibility rules, and the page opened from disk.
 
@@ -1614,6 +1615,48 @@ class NewBuildTest(InstallableAppTest):
         self.browser.open(self.site.url())
         self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
         self.assertIn(marker, self.fetched("style.css"))
+        # No new build, no notice.
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+
+    def next_build(self, marker):
+        with open(os.path.join(self.copy, "style.css"), "a", encoding="utf-8") as style:
+            style.write("\n" + marker + "\n")
+        subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "web", "service_worker_writer.py"),
+                        os.path.join(ROOT, "web", "page", "service-worker.js"), self.copy], check=True)
+        return cache_name_of(self.copy)
+
+    def test_the_page_says_a_new_build_waits_and_its_button_reloads_into_it(self):
+        self.service_worker(lambda s: s["active"] == "activated")
+        self.browser.open(self.site.url())
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+        marker = "/* the build after */"
+        new = self.next_build(marker)
+        self.js("navigator.serviceWorker.getRegistration().then(r => r.update())")
+        self.service_worker(lambda s: s["waiting"])
+        deadline = time.monotonic() + 10
+        while not self.js(UPDATE_NOTICE_SCRIPT)["shown"] and time.monotonic() < deadline:
+            time.sleep(0.02)
+        notice = self.js(UPDATE_NOTICE_SCRIPT)
+        self.assertEqual((notice["shown"], notice["text"], notice["button"], notice["lang"], notice["children"]),
+                         (True, *UPDATE_NOTICE[self.spoken], self.spoken, 0))
+        self.assertNotIn(marker, self.fetched("style.css"))
+        self.js("window.beforeReload = true;")
+        self.driver.find_element(By.ID, "UpdateNoticeReload").click()
+        deadline = time.monotonic() + 20
+        while self.js("return window.beforeReload === true || document.documentElement.dataset.ready !== 'true'"):
+            self.assertLess(time.monotonic(), deadline, "the page did not reload")
+            time.sleep(0.05)
+        self.assertIn(marker, self.fetched("style.css"))
+        self.assertEqual(list(self.service_worker(lambda s: list(s["caches"]) == [new])["caches"]), [new])
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+
+
+UPDATE_NOTICE_SCRIPT = """
+const notice = document.getElementById('UpdateNotice');
+return {shown: !notice.hidden, text: document.getElementById('UpdateNoticeText').textContent,
+        button: document.getElementById('UpdateNoticeReload').textContent, lang: notice.lang,
+        children: document.getElementById('UpdateNoticeText').childElementCount};"""
+UPDATE_NOTICE = {"en": ("A new version of the calculator is installed.", "Reload")}
 
 
 # A page-side change to one entry of the service worker's cache: the

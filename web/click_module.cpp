@@ -1,21 +1,29 @@
 // The page's WebAssembly module: the road of one click and the exact count
 // beside it, for the Web Workers that run the page's computations. A
-// worker writes its input into the input buffer (the routine's name and
-// the k and n texts, UTF-8, one after the other) and calls a function; the
-// answer, a text, stays in the answer buffer until the next call. No
+// worker writes its input into the input buffer (UTF-8 texts one after the
+// other: the routine's name and the k and n texts for a click) and calls a
+// function; the answer, a text, stays in the answer buffer until the next
+// call. A count is made from the click's converted arguments and record, so
+// that the click's road runs once, in whichever worker took the click. No
 // exception leaves the module.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cstddef>
 #include <map>
 #include <string>
+#include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
 
 #include "engine/arithmetic_mode.h"
 #include "engine/routine_table.h"
 #include "window/text/click_answer.h"
 #include "window/text/decimal_separator.h"
 #include "window/text/exact_text.h"
+#include "window/text/number_text.h"
 
 namespace {
 
@@ -50,6 +58,69 @@ const combcalc::CountingRoutine*& LastRoutine() {
 combcalc::ClickAnswer& LastClick() {
   static combcalc::ClickAnswer answer;
   return answer;
+}
+
+combcalc::ExactCount& LastCount() {
+  static combcalc::ExactCount count;
+  return count;
+}
+
+// A click's record: whether it gave a result, its error, and the number the
+// result box shows, as "R" or "E", the error's digit, the shown number's
+// sort (N none, I integer, F finite decimal, O infinite, A not a number),
+// its sign ('-' or '+'), and then the integer's text or the decimal's
+// exponent, ':' and digits. Only this module writes and reads it.
+std::string ClickRecord(const combcalc::ClickAnswer& click) {
+  std::string record;
+  record += click.ok ? 'R' : 'E';
+  record += static_cast<char>('0' + static_cast<int>(click.error));
+  if (const auto* integer = std::get_if<combcalc::ExactInteger>(&click.shown)) {
+    record += "I+" + combcalc::ExactIntegerToText(*integer);
+  } else if (const auto* decimal = std::get_if<combcalc::DecimalForm>(&click.shown)) {
+    using Kind = combcalc::DecimalForm::Kind;
+    record += decimal->kind == Kind::kFinite ? 'F' : decimal->kind == Kind::kInfinite ? 'O' : 'A';
+    record += decimal->negative ? '-' : '+';
+    record += std::to_string(decimal->exponent) + ":" + decimal->digits;
+  } else {
+    record += "N+";
+  }
+  return record;
+}
+
+template <typename Number>
+Number RecordNumber(std::string_view text) {
+  Number number{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw std::invalid_argument("not a click record");
+  }
+  return number;
+}
+
+combcalc::ClickAnswer FromClickRecord(std::string_view record) {
+  if (record.size() < 4 || (record[0] != 'R' && record[0] != 'E') || record[1] < '0' ||
+      record[1] > '0' + static_cast<int>(combcalc::ClickError::kOther)) {
+    throw std::invalid_argument("not a click record");
+  }
+  combcalc::ClickAnswer click;
+  click.ok = record[0] == 'R';
+  click.error = static_cast<combcalc::ClickError>(record[1] - '0');
+  const char sort = record[2];
+  const std::string_view rest = record.substr(4);
+  if (sort == 'I') {
+    click.shown = RecordNumber<combcalc::ExactInteger>(rest);
+  } else if (sort == 'F' || sort == 'O' || sort == 'A') {
+    using Kind = combcalc::DecimalForm::Kind;
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos) throw std::invalid_argument("not a click record");
+    combcalc::DecimalForm decimal;
+    decimal.kind = sort == 'F' ? Kind::kFinite : sort == 'O' ? Kind::kInfinite : Kind::kNotANumber;
+    decimal.negative = record[3] == '-';
+    decimal.exponent = RecordNumber<int>(rest.substr(0, colon));
+    decimal.digits = std::string(rest.substr(colon + 1));
+    click.shown = std::move(decimal);
+  }
+  return click;
 }
 
 enum ClickOutcome : int { kResult = 0, kError = 1, kNoSuchRoutine = 2 };
@@ -142,7 +213,8 @@ EMSCRIPTEN_KEEPALIVE int CombcalcClick(std::size_t nameLength, std::size_t kLeng
 
 // What the page shows of the last click's exact count while it is on its
 // way: the result box's description after a result; after an error the
-// error box's pending second line where the box will take one; else empty.
+// error box's pending second line where the box will take one; else empty,
+// and then no count follows the click.
 EMSCRIPTEN_KEEPALIVE int CombcalcPendingDescription() {
   return Answering([] {
     const combcalc::ClickAnswer& click = LastClick();
@@ -159,32 +231,62 @@ EMSCRIPTEN_KEEPALIVE int CombcalcPendingDescription() {
   });
 }
 
-// The exact count beside the click on this input: after a result the
-// result box's description (kResult), after an error the error box's second
-// line, empty where it has none (kError). The click itself is answered
-// again here, so that a worker of its own can take the counts.
-EMSCRIPTEN_KEEPALIVE int CombcalcExact(std::size_t nameLength, std::size_t kLength,
-                                       std::size_t nLength) {
+// The last click's converted arguments, for the count that follows it;
+// 0 where a conversion failed.
+EMSCRIPTEN_KEEPALIVE combcalc::InputInteger CombcalcClickN() {
+  return LastClick().arguments ? LastClick().arguments->n : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE combcalc::InputInteger CombcalcClickK() {
+  return LastClick().arguments ? LastClick().arguments->k : 0;
+}
+
+// What the count's texts need of the last click besides its arguments and
+// its text, as the answer: the record that CombcalcCount takes back.
+EMSCRIPTEN_KEEPALIVE int CombcalcClickRecord() {
+  return Answering([] {
+    Answer() = ClickRecord(LastClick());
+    return kResult;
+  });
+}
+
+// The exact count of a click already answered (by this worker or another):
+// the input buffer holds the routine's name, the click's text and its
+// record (CombcalcClickRecord); n and k are its converted arguments. The
+// answer is the result box's description after a result (kResult), the
+// error box's second line after an error, empty where it has none
+// (kError); the count's digits follow from CombcalcCountDigits.
+EMSCRIPTEN_KEEPALIVE int CombcalcCount(std::size_t nameLength, std::size_t textLength,
+                                       std::size_t recordLength, combcalc::InputInteger n,
+                                       combcalc::InputInteger k) {
   return Answering([=] {
-    const ClickInput input = ReadClickInput(nameLength, kLength, nLength);
-    if (input.routine == nullptr) {
+    LastCount() = {};
+    const std::string_view input = InputBuffer();
+    const combcalc::CountingRoutine* routine =
+        combcalc::FindCountingRoutine(input.substr(0, nameLength));
+    if (routine == nullptr) {
       Answer().clear();
       return kNoSuchRoutine;
     }
-    const combcalc::ClickAnswer click =
-        combcalc::AnswerClick(*input.routine, input.kText, input.nText);
-    if (!click.arguments) {
-      Answer().clear();
-      return click.ok ? kResult : kError;
-    }
-    const combcalc::ExactCount count =
-        combcalc::ExactCountForClick(*input.routine, *click.arguments);
+    combcalc::ClickAnswer click = FromClickRecord(input.substr(nameLength + textLength, recordLength));
+    click.text = input.substr(nameLength, textLength);
+    click.arguments = combcalc::ClickArguments{n, k};
+    LastCount() = combcalc::ExactCountForClick(*routine, *click.arguments);
     if (click.ok) {
-      Answer() = combcalc::ResultDescription(click, count, Translated);
+      Answer() = combcalc::ResultDescription(click, LastCount(), Translated);
       return kResult;
     }
-    Answer() = combcalc::ErrorBoxExactLine(click, count, Translated);
+    Answer() = combcalc::ErrorBoxExactLine(click, LastCount(), Translated);
     return kError;
+  });
+}
+
+// Every digit of the last count, as the answer; empty where it has no value.
+EMSCRIPTEN_KEEPALIVE int CombcalcCountDigits() {
+  return Answering([] {
+    const combcalc::ExactCount& count = LastCount();
+    Answer() = count.kind == combcalc::ExactCount::Kind::kValue ? count.digits : std::string();
+    return kResult;
   });
 }
 

@@ -6,7 +6,8 @@
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
-// the media query of the narrow layout in place of @NARROW_MEDIA@; MANIFEST
+// the media query of the narrow layout (below the window's width, and on a
+// touch screen up to 1024 px) in place of @NARROW_MEDIA@; MANIFEST
 // is MANIFEST_TEMPLATE with the caption as a JSON string in place of
 // @WINDOW_CAPTION_JSON@. DEFINITION_JS sets self.COMBCALC_WINDOW to the
 // window as the page builds it: every control in stacking order (the labels
@@ -17,7 +18,8 @@
 // routines; the keyboard order with where the keys go from each stop; the
 // application title, made from MODULE_FILE (the site's file that holds the
 // module) as the desktop program's is made from its executable's; the
-// page's own texts in every language; and every translation, for the
+// page's own texts in every language (the popover's copy button's label
+// is the desktop result box's menu entry); and every translation, for the
 // module's texts about the exact count. The page itself holds no layout and
 // no keyboard rule.
 //
@@ -41,6 +43,7 @@
 #include "window/definition/keyboard_traversal.h"
 #include "window/definition/main_window_definition.h"
 #include "window/text/application_title.h"
+#include "window/text/exact_text.h"
 
 namespace combcalc {
 namespace {
@@ -246,6 +249,12 @@ constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
     "WebPage",
     "Этот браузер не выполняет вычисления страницы, открытой из файла. "
     "Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web");
+
+// Shown once a new build is installed while the page runs the old one, with
+// the button that reloads the page into the new build.
+constexpr char kNewBuildNotice[] =
+    COMBCALC_TRANSLATABLE("WebPage", "Установлена новая версия калькулятора.");
+constexpr char kNewBuildReload[] = COMBCALC_TRANSLATABLE("WebPage", "Перезагрузить");
 
 // --- the narrow layout ---------------------------------------------------------
 // Below the window's width the page is one column: the blocks one under
@@ -630,12 +639,24 @@ std::string KeyboardEntryJson() {
   return o.Json();
 }
 
-std::string ServeFolderNoticeJson(const Translations& translations) {
-  Object notice;
+// A page text in every language.
+std::string PageTextJson(const Translations& translations, std::string_view source) {
+  Object text;
   for (const std::string& language : translations.Languages()) {
-    notice.Add(language, translations.Translated(language, kServeFolderNotice));
+    text.Add(language, translations.Translated(language, source));
   }
-  return notice.Json();
+  return text.Json();
+}
+
+// The popover's button, the result box's menu entry in the desktop window.
+std::string CopyExactValueJson(const Translations& translations) {
+  Object label;
+  for (const std::string& language : translations.Languages()) {
+    label.Add(language, CopyExactValueText([&](std::string_view /*context*/, std::string_view source) {
+                return translations.Translated(language, source);
+              }));
+  }
+  return label.Json();
 }
 
 std::string TranslationListsJson(const Translations& translations) {
@@ -679,7 +700,10 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
       .Add("applicationTitle", ApplicationTitle(moduleFile))
-      .Raw("serveFolderNotice", ServeFolderNoticeJson(translations))
+      .Raw("serveFolderNotice", PageTextJson(translations, kServeFolderNotice))
+      .Raw("newBuildNotice", PageTextJson(translations, kNewBuildNotice))
+      .Raw("newBuildReload", PageTextJson(translations, kNewBuildReload))
+      .Raw("copyExactValue", CopyExactValueJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));
   return "// Written by combcalc-web-page from the window's definition tables.\n"
@@ -699,13 +723,20 @@ std::string Substituted(std::string text, std::string_view mark, std::string_vie
   return text;
 }
 
+// The widest touch screen that gets the one-column layout: a tablet's.
+constexpr int kWidestTouchColumn = 1024;
+
 std::string PageFromTemplate(std::string page) {
   page = Substituted(std::move(page), "@WINDOW_CAPTION@", HtmlEscaped(kWindowCaption));
   page = Substituted(std::move(page), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
   // The window from its own width on; a fraction below it, for browsers
-  // whose viewport width is not a whole number.
+  // whose viewport width is not a whole number. A touch screen keeps the
+  // column, whose controls are large enough to touch, up to a tablet's
+  // width.
   return Substituted(std::move(page), "@NARROW_MEDIA@",
-                     "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) + ".98px)");
+                     "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) +
+                         ".98px), (pointer: coarse) and (max-width: " +
+                         std::to_string(kWidestTouchColumn) + "px)");
 }
 
 std::string ManifestFromTemplate(std::string manifest) {

@@ -3,12 +3,14 @@
 # combcalc-cli.js under Node against the native combcalc-cli on random batch
 # lines (in the C locale and with ","), the page in headless Chromium
 # (web/tests/browser_test.py: layout against the tables and the desktop
-# window, the one-column layout on a phone, accessible texts and their
-# language as the desktop window chooses it, keys, a computation in every
-# block, the error road, the exact count's popover and error line in both
-# languages and its dropping, separator, wait state, the spoken result, the
-# installable app offline, after a new build and with a changed or lost
-# cache entry, Content-Security-Policy, axe-core's rules,
+# window, the one-column layout on a phone and a touch tablet, accessible
+# texts and their language as the desktop window chooses it, keys, a
+# computation in every block, the error road, the exact count's popover
+# (its place and its copy of every digit) and error line in both languages,
+# each count on a worker of its own and its dropping, separator, wait
+# state, the spoken result, the installable app offline, after a new build
+# (its notice and reload)
+# and with a changed or lost cache entry, Content-Security-Policy, axe-core's rules,
 # the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).

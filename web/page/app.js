@@ -4,8 +4,8 @@
 // from the worker's code in combcalc.js (worker.js and the module), so the
 // page keeps painting while one runs; until a click is answered the page
 // shows the wait cursor and takes no input, as the desktop window does. The
-// exact count beside a click follows from a second worker and never holds
-// up a click.
+// exact count beside a click follows from a worker of its own and never
+// holds up a click.
 "use strict";
 
 (() => {
@@ -118,6 +118,9 @@
   // of the tables' description, as the desktop window's accessible
   // description follows its tooltip.
   const resultDescriptions = new Map();
+  // Every digit of the exact count that each result box's description
+  // gives, as its worker sent them: the description shows only some.
+  const resultDigits = new Map();
 
   // Each text is marked with its own language: the accessible texts with
   // the chosen one, the caption (the window's name and title) with the
@@ -264,24 +267,88 @@
   // --- the result boxes' popover ---------------------------------------------
 
   // The full result text and the exact count, on hover and on focus, as the
-  // desktop window's tooltip; a tap on a touch screen focuses the box. Esc
-  // puts it away, and the pointer may move onto it.
+  // desktop window's tooltip, with the button of the window's menu entry
+  // that copies every digit of the count; a tap on a touch screen focuses
+  // the box. Esc, or a press anywhere else, puts it away; the pointer may
+  // move onto it.
   const popover = document.getElementById("ResultPopover");
+  const popoverText = document.getElementById("ResultPopoverText");
+  const copyButton = document.getElementById("ResultPopoverCopy");
   let popoverBox = null;
+
+  // The controls each block holds, and the block after it: the ones the
+  // user reaches next from a result box, which the popover keeps clear of.
+  const blockControls = definition.blocks.map(block =>
+    [block.kBox, block.nBox, block.button, block.resultBox].filter(Boolean).map(name => controls.get(name)));
+  const blockOfResultBox = new Map(definition.blocks.map((block, i) => [controls.get(block.resultBox), i]));
+  const reachable = [...controls.values()].filter(e => e instanceof HTMLInputElement || e instanceof HTMLButtonElement);
+
+  function overlaps(a, b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+
+  // Beside the box's block, below it, or above it, wherever the popover
+  // covers least of what the user may reach next (the block's own controls
+  // and the next block's count most), within the visible page.
+  function placePopover(box) {
+    const screenWidth = document.documentElement.clientWidth;
+    const screenHeight = document.documentElement.clientHeight;
+    const width = popover.offsetWidth;
+    const height = popover.offsetHeight;
+    const index = blockOfResultBox.get(box);
+    const near = new Set([...blockControls[index], ...(blockControls[index + 1] || [])]);
+    const rectOf = element => element.getBoundingClientRect();
+    const boxRect = rectOf(box);
+    const blockRects = blockControls[index].map(rectOf);
+    const block = {
+      left: Math.min(...blockRects.map(r => r.left)),
+      top: Math.min(...blockRects.map(r => r.top)),
+      right: Math.max(...blockRects.map(r => r.right)),
+      bottom: Math.max(...blockRects.map(r => r.bottom)),
+    };
+    const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
+    const at = (left, top) => {
+      const l = clamp(left, 4, screenWidth - width - 4);
+      const t = clamp(top, 0, screenHeight - height);
+      return {left: l, top: t, right: l + width, bottom: t + height};
+    };
+    // Right against the box or its block, so that the pointer can move onto it.
+    const candidates = [
+      at(boxRect.right, boxRect.top),
+      at(block.left - width, boxRect.top),
+      at(boxRect.left, boxRect.bottom),
+      at(boxRect.left, block.top - height),
+    ];
+    let best = null;
+    for (const place of candidates) {
+      let cost = 0;
+      for (const element of reachable) {
+        if (element !== box && overlaps(place, rectOf(element))) cost += near.has(element) ? 100 : 1;
+      }
+      if (overlaps(place, boxRect)) cost += 1000;
+      if (best === null || cost < best.cost) best = {cost, place};
+    }
+    popover.style.left = `${best.place.left}px`;
+    popover.style.top = `${best.place.top}px`;
+  }
 
   function showPopover(box) {
     const text = resultDescriptions.get(box.id);
     if (text === undefined) return;
+    const language = currentAccessibleLanguage();
     popoverBox = box;
-    popover.textContent = text;
-    popover.lang = currentAccessibleLanguage();
+    popoverText.textContent = text;
+    popover.lang = language;
+    copyButton.textContent = definition.copyExactValue[language];
+    copyButton.disabled = !resultDigits.get(box.id);
     popover.hidden = false;
-    const place = box.getBoundingClientRect();
-    const width = popover.offsetWidth;
-    popover.style.left = `${Math.max(4, Math.min(place.left, innerWidth - width - 4))}px`;
-    // Right against the box, so that the pointer can move onto it.
-    const below = place.bottom;
-    popover.style.top = `${below + popover.offsetHeight <= innerHeight ? below : Math.max(0, place.top - popover.offsetHeight)}px`;
+    // Measured where nothing narrows it: at the page's right edge it would
+    // wrap, and then be too narrow once moved.
+    const screenWidth = document.documentElement.clientWidth;
+    popover.style.maxWidth = `${Math.min(420, screenWidth - 8)}px`;
+    popover.style.left = "0px";
+    popover.style.top = "0px";
+    placePopover(box);
   }
 
   function hidePopover() {
@@ -296,20 +363,95 @@
     if (popoverBox === box) showPopover(box);
   }
 
+  // Only the popover's box and the popover itself keep it up.
+  const keepsPopover = element => element !== null && (element === popoverBox || popover.contains(element));
   for (const block of definition.blocks) {
     const box = controls.get(block.resultBox);
     box.addEventListener("mouseenter", () => showPopover(box));
     box.addEventListener("focus", () => showPopover(box));
     box.addEventListener("mouseleave", event => {
-      if (event.relatedTarget !== popover && document.activeElement !== box) hidePopover();
+      if (!keepsPopover(event.relatedTarget) && document.activeElement !== box) hidePopover();
     });
-    box.addEventListener("blur", hidePopover);
+    box.addEventListener("blur", event => {
+      if (!keepsPopover(event.relatedTarget)) hidePopover();
+    });
   }
   popover.addEventListener("mouseleave", event => {
-    if (popoverBox && event.relatedTarget !== popoverBox && document.activeElement !== popoverBox) hidePopover();
+    if (popoverBox && !keepsPopover(event.relatedTarget) && !keepsPopover(document.activeElement)) hidePopover();
   });
-  document.addEventListener("keydown", event => {
-    if (event.key === "Escape" && !popover.hidden) hidePopover();
+  copyButton.addEventListener("blur", event => {
+    if (popoverBox && !keepsPopover(event.relatedTarget)) hidePopover();
+  });
+  // A press outside it, by mouse, pen or touch, puts it away; one on it
+  // leaves the focus where it was, so that its box keeps it up.
+  document.addEventListener(
+    "pointerdown",
+    event => {
+      if (popoverBox && !keepsPopover(event.target)) hidePopover();
+    },
+    true,
+  );
+  popover.addEventListener("mousedown", event => event.preventDefault());
+  // Esc puts it away, back on its box from the button. Tab from the box
+  // goes to the button while it offers a count, and from the button on as
+  // from the box.
+  // On the window, ahead of the document's keys, which would move the focus
+  // by the keyboard order first.
+  addEventListener(
+    "keydown",
+    event => {
+      if (popover.hidden || busy || errorBox.open) return;
+      const box = popoverBox;
+      if (event.key === "Escape") {
+        if (document.activeElement === copyButton) box.focus();
+        hidePopover();
+      } else if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        if (document.activeElement === box && !event.shiftKey && !copyButton.disabled) {
+          event.preventDefault();
+          event.stopImmediatePropagation();
+          copyButton.focus();
+        } else if (document.activeElement === copyButton) {
+          event.preventDefault();
+          event.stopImmediatePropagation();
+          if (event.shiftKey) box.focus();
+          else moveByTab(box, true);
+        }
+      }
+    },
+    true,
+  );
+
+  // Every digit of the count, as the window's menu entry copies them.
+  // Where the browser refuses the asynchronous clipboard, the copy command
+  // takes them through the copy event below.
+  let copying = null;
+  function copyDigits(digits) {
+    const byCommand = () => {
+      copying = digits;
+      try {
+        document.execCommand("copy");
+      } finally {
+        copying = null;
+      }
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(digits).catch(byCommand);
+    } else {
+      byCommand();
+    }
+  }
+  copyButton.addEventListener("click", () => {
+    const digits = popoverBox && resultDigits.get(popoverBox.id);
+    if (digits) copyDigits(digits);
+  });
+  // Ctrl+C while the popover offers a count copies the count, not the
+  // box's shown text.
+  document.addEventListener("copy", event => {
+    const digits =
+      copying ?? (popoverBox && keepsPopover(document.activeElement) ? resultDigits.get(popoverBox.id) : null);
+    if (!digits) return;
+    event.clipboardData.setData("text/plain", digits);
+    event.preventDefault();
   });
   // It stays beside its box when the page scrolls or the window changes.
   const followBox = () => {
@@ -350,7 +492,7 @@
     }, 100);
   }
 
-  function finishClick(ok, text, pendingDescription) {
+  function finishClick(ok, text, pendingDescription, count) {
     const click = pending;
     pending = null;
     setBusy(false);
@@ -361,6 +503,7 @@
       resultBox.setSelectionRange(0, 0);
       resultBox.scrollLeft = 0;
       latestClick.set(click.block, click.id);
+      resultDigits.delete(click.block.resultBox);
       abandonCounts(job => job.block === click.block);
       if (pendingDescription) resultBoxDescribed(click.block.resultBox, pendingDescription);
       announce(text);
@@ -368,9 +511,10 @@
       showErrorBox(text, click.id);
       if (pendingDescription) showErrorBoxExactLine(click.id, pendingDescription);
     }
-    // An error box without the pending line takes no count.
-    if (pendingDescription) requestExact({...click, ok});
-    else nextExact();
+    // The count starts from the click's converted arguments: the click's
+    // road is not run again for it.
+    if (count) requestExact({id: click.id, block: click.block, started: click.started, ok, text, count});
+    else startCounts();
     document.dispatchEvent(
       new CustomEvent("combcalc:answered", {detail: {ok, milliseconds: performance.now() - click.started}}),
     );
@@ -399,7 +543,7 @@
     }
   }
 
-  // Both workers run the same code, from a Blob made of combcalc.js's text:
+  // Every worker runs the same code, from a Blob made of combcalc.js's text:
   // the page fetches no script for them, also when it is opened from disk.
   let workerUrl = null;
   function newComputer() {
@@ -488,7 +632,7 @@
         }
         markReadyPart("worker");
       } else if (message.type === "answer") {
-        if (pending && message.id === pending.id) finishClick(message.ok, message.text, message.pending);
+        if (pending && message.id === pending.id) finishClick(message.ok, message.text, message.pending, message.count);
       }
     },
     // The module broke down (out of memory, say): the click ends with the
@@ -498,75 +642,113 @@
     },
   );
 
-  // The exact counts, one at a time in click order. A count that nobody
-  // waits for any more (a newer result in its block's box, its error box
-  // closed) is dropped, also the one under way: the module counts without
-  // a break, so its worker gives way to a fresh one.
-  const exactJobs = [];
-  let exactRunning = null;
-  const counts = startComputer(
-    message => {
-      if (message.type !== "exact" || !exactRunning || message.id !== exactRunning.id) return;
-      const job = exactRunning;
-      exactRunning = null;
-      if (job.ok) {
-        if (latestClick.get(job.block) === job.id && message.text !== "") resultBoxDescribed(job.block.resultBox, message.text);
-      } else {
-        showErrorBoxExactLine(job.id, message.text);
-      }
-      document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
-      nextExact();
-    },
-    () => {
-      exactRunning = null;
-      nextExact();
-    },
-  );
+  // The exact counts, each on a worker of its own, so that a quick count
+  // never waits behind a slow one. A count that nobody waits for any more
+  // (a newer result in its block's box, its error box closed) is dropped,
+  // also the one under way: the module counts without a break, so its
+  // worker is ended. A few idle workers are kept, with their module
+  // compiled, so that a count does not wait for a worker to start.
+  const kIdleCounters = 2;
+  const waitingCounts = [];
+  const counters = [];
+
+  function newCounter() {
+    const counter = {job: null, computer: null};
+    counter.computer = startComputer(
+      message => {
+        if (message.type !== "exact" || !counter.job || message.id !== counter.job.id) return;
+        const job = counter.job;
+        counter.job = null;
+        if (job.ok) {
+          if (latestClick.get(job.block) === job.id) {
+            // The digits first: the description shows the popover anew.
+            resultDigits.set(job.block.resultBox, message.digits);
+            if (message.text !== "") resultBoxDescribed(job.block.resultBox, message.text);
+          }
+        } else {
+          showErrorBoxExactLine(job.id, message.text);
+        }
+        retireIdleCounters();
+        document.dispatchEvent(new CustomEvent("combcalc:counted", {detail: {milliseconds: performance.now() - job.started}}));
+      },
+      () => {
+        counter.job = null;
+        retireIdleCounters();
+      },
+    );
+    counters.push(counter);
+    return counter;
+  }
+
+  function retireIdleCounters() {
+    let idle = 0;
+    for (let i = 0; i < counters.length; ++i) {
+      if (counters[i].job !== null || ++idle <= kIdleCounters) continue;
+      counters[i].computer.stop();
+      counters.splice(i--, 1);
+    }
+  }
 
   // A count starts only while no click runs, so that a click has a core
   // to itself wherever the machine has two.
-  function nextExact() {
-    if (exactRunning || exactJobs.length === 0 || pending) return;
-    exactRunning = exactJobs.shift();
-    const {id, block, kText, nText} = exactRunning;
-    counts.post({type: "exact", id, routine: block.routine, kText, nText});
+  function startCounts() {
+    if (pending) return;
+    while (waitingCounts.length > 0) {
+      const job = waitingCounts.shift();
+      const counter = counters.find(c => c.job === null) || newCounter();
+      counter.job = job;
+      const {id, block, text, count} = job;
+      counter.computer.post({type: "exact", id, routine: block.routine, text, count});
+    }
+    // The next count finds one ready too, its module compiled meanwhile.
+    if (!counters.some(c => c.job === null)) newCounter();
   }
 
   function requestExact(job) {
-    exactJobs.push(job);
-    nextExact();
+    waitingCounts.push(job);
+    startCounts();
   }
 
   function abandonCounts(unwanted) {
-    for (let i = exactJobs.length - 1; i >= 0; --i) {
-      if (unwanted(exactJobs[i])) exactJobs.splice(i, 1);
+    for (let i = waitingCounts.length - 1; i >= 0; --i) {
+      if (unwanted(waitingCounts[i])) waitingCounts.splice(i, 1);
     }
-    if (exactRunning && unwanted(exactRunning)) {
-      exactRunning = null;
-      counts.restart();
-      nextExact();
+    for (let i = counters.length - 1; i >= 0; --i) {
+      const counter = counters[i];
+      if (!counter.job || !unwanted(counter.job)) continue;
+      counter.job = null;
+      if (counters.filter(c => c.job === null).length > kIdleCounters) {
+        counter.computer.stop();
+        counters.splice(i, 1);
+      } else {
+        counter.computer.restart();
+      }
     }
   }
+
+  // The first counts find their workers ready.
+  for (let i = 0; i < kIdleCounters; ++i) newCounter();
 
   // A page that is left takes its workers with it at once: they are clients
   // of the service worker, whose next build waits for every client of the
   // old one. A page back from the back-forward cache starts them anew and
-  // sends a click under way again.
+  // sends a click and the counts under way again.
   addEventListener("pagehide", () => {
     clicks.stop();
-    counts.stop();
-    if (exactRunning) exactJobs.unshift(exactRunning);
-    exactRunning = null;
+    const running = counters.filter(c => c.job).map(c => c.job);
+    for (const counter of counters) counter.computer.stop();
+    counters.length = 0;
+    waitingCounts.unshift(...running);
   });
   addEventListener("pageshow", event => {
     if (!event.persisted) return;
     clicks.restart();
-    counts.restart();
+    for (let i = 0; i < kIdleCounters; ++i) newCounter();
     if (pending) {
       const {id, block, kText, nText} = pending;
       clicks.post({type: "click", id, routine: block.routine, kText, nText});
     }
-    nextExact();
+    startCounts();
   });
 
   function click(block) {
@@ -599,7 +781,7 @@
   // shown keep theirs; the accessible texts follow the language at once.
   window.addEventListener("languagechange", () => {
     clicks.post(startMessage());
-    counts.post(startMessage());
+    for (const counter of counters) counter.computer.post(startMessage());
     applyAccessibleTexts();
   });
 
@@ -626,9 +808,43 @@
   // over http(s).
   if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).catch(error => {
-        console.warn(`combcalc works online only: ${error}`);
-      });
+      navigator.serviceWorker.register("service-worker.js", {updateViaCache: "none"}).then(
+        offerNewBuild,
+        error => {
+          console.warn(`combcalc works online only: ${error}`);
+        },
+      );
+    });
+  }
+
+  // A new build installed while this page runs the old one waits until no
+  // page of the old one is open; the notice lets the user take it at once.
+  // Only a page that asked reloads when the new build takes over, so that
+  // a page never reloads by itself.
+  const updateNotice = document.getElementById("UpdateNotice");
+  let reloadAsked = false;
+  function offerNewBuild(registration) {
+    const offer = () => {
+      // The first visit's installation is no new build: nothing ran before it.
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      const language = currentAccessibleLanguage();
+      updateNotice.lang = language;
+      document.getElementById("UpdateNoticeText").textContent = definition.newBuildNotice[language];
+      document.getElementById("UpdateNoticeReload").textContent = definition.newBuildReload[language];
+      updateNotice.hidden = false;
+    };
+    offer();
+    registration.addEventListener("updatefound", () => {
+      const installing = registration.installing;
+      if (installing) installing.addEventListener("statechange", offer);
+    });
+    document.getElementById("UpdateNoticeReload").addEventListener("click", () => {
+      if (!registration.waiting) return;
+      reloadAsked = true;
+      registration.waiting.postMessage({type: "skipWaiting"});
+    });
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (reloadAsked) location.reload();
     });
   }
 

@@ -2,9 +2,10 @@
 // the files are those listed here, each checked against its SHA-256, in a
 // cache named after all of them (web/service_worker_writer.py writes both
 // in at build time). A new build is a new service worker with a new cache;
-// it takes over only once no page of the old one is open, and until then
-// the old one answers from its own cache, so a page never mixes the files
-// of two builds.
+// it takes over once no page of the old one is open, or when a page asks
+// for it (its update notice), which then reloads; until then the old one
+// answers from its own cache, so a page never mixes the files of two
+// builds.
 //
 // A file is checked each time it is served, from the cache or from the
 // network: a cache entry that has changed or gone makes the whole build
@@ -52,6 +53,11 @@ async function store(build) {
 // A failed installation is tried again on the next visit.
 self.addEventListener("install", event => {
   event.waitUntil((async () => store(await fetchBuild()))());
+});
+
+// The page that asks reloads as soon as this build controls it.
+self.addEventListener("message", event => {
+  if (event.data && event.data.type === "skipWaiting") self.skipWaiting();
 });
 
 self.addEventListener("activate", event => {

@@ -1,20 +1,24 @@
 // The calculator's computations, off the page's thread: the WebAssembly
 // module runs the road of one click for each request and answers with the
 // result text or the error box's message, and the exact count beside it.
-// The page runs two of these workers, one for the clicks and one for the
-// exact counts, so that a long count never holds up a click. The module's
-// code follows this script in the same text (web/worker_source.py), which
-// the page starts the worker from: nothing is fetched.
+// The page runs one of these workers for the clicks and one for each exact
+// count under way, so that a long count never holds up a click nor
+// another count. The module's code follows this script in the same text
+// (web/worker_source.py), which the page starts the worker from: nothing
+// is fetched.
 //
 // Page -> worker: {type: "start", separator, translations} (translations:
 // [source, translation, ...] of the page's accessible language),
 // {type: "click", id, routine, kText, nText}, {type: "exact", id, routine,
-// kText, nText}. Worker -> page: {type: "ready"}, {type:
-// "answer", id, ok, text, pending} (pending: the result box's description,
-// or the error box's second line, until the exact count is in; "" for
-// none), {type: "exact", id, text} (the result box's
-// description, or the error box's second line, "" when it has none),
-// {type: "failed", text} when the module itself broke down.
+// text, count} (text and count from the click's answer). Worker -> page:
+// {type: "ready"}, {type: "answer", id, ok, text, pending, count}
+// (pending: the result box's description, or the error box's second line,
+// until the exact count is in; count: {n, k, record}, the converted
+// arguments and what else the count's texts need of the click, or null
+// where no count follows), {type: "exact", id, text, digits} (the result
+// box's description, or the error box's second line, "" when it has none;
+// every digit of the count, "" when it has no value), {type: "failed",
+// text} when the module itself broke down.
 // Strict within this script only: the module's code follows in the same text.
 (() => {
   "use strict";
@@ -64,10 +68,19 @@
       const outcome = Module._CombcalcClick(...clickInput(message));
       const text = answerText();
       Module._CombcalcPendingDescription();
-      self.postMessage({type: "answer", id: message.id, ok: outcome === 0, text, pending: answerText()});
+      const pending = answerText();
+      let count = null;
+      if (pending !== "") {
+        Module._CombcalcClickRecord();
+        count = {n: Module._CombcalcClickN(), k: Module._CombcalcClickK(), record: answerText()};
+      }
+      self.postMessage({type: "answer", id: message.id, ok: outcome === 0, text, pending, count});
     } else if (message.type === "exact") {
-      Module._CombcalcExact(...clickInput(message));
-      self.postMessage({type: "exact", id: message.id, text: answerText()});
+      const {n, k, record} = message.count;
+      Module._CombcalcCount(...writeInput([utf8Of(message.routine), utf8Of(message.text), utf8Of(record)]), n, k);
+      const text = answerText();
+      Module._CombcalcCountDigits();
+      self.postMessage({type: "exact", id: message.id, text, digits: answerText()});
     }
   }
 

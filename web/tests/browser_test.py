@@ -2,11 +2,14 @@
 """The web edition in headless Chromium, served from the built folder on
 127.0.0.1 and opened from disk: the window against the definition tables
 (and, when given, the desktop window's own controls), the one-column layout
-on a phone, the keyboard, one computation in every block typed with the
-keyboard, the error road, the exact count beside a result and under an
-overflow message (and dropped once nobody waits for it), the decimal
+on a phone and a touch tablet, the keyboard, one computation in every block
+typed with the keyboard, the error road, the exact count beside a result
+and under an overflow message (from the click's converted arguments, each
+on a worker of its own, and dropped once nobody waits for it), the
+popover's place and its copy of every digit, the decimal
 separator and the accessible language of the browser's languages, the
-spoken results, the installable app offline, after a new build and with a
+spoken results, the installable app offline, after a new build (and its
+notice, whose button reloads into it) and with a
 changed or lost cache entry, what the page may load and run, axe-core's
 accessibility rules, and the page opened from disk.
 
@@ -21,6 +24,7 @@ for the browser language LANGUAGE (en-US, ru-RU, de-DE).
 """
 import argparse
 import json
+import math
 import os
 import shutil
 import struct
@@ -671,21 +675,27 @@ PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / То�
 # An overflow whose exact count takes the module some hundreds of
 # milliseconds.
 SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
+# A result whose exact count takes the module some tens of milliseconds
+# or more, its click a second.
+SLOW_RESULT_COUNT = ("PartitionsAtMost", "28999", "28999")
+# The popover's button: the desktop result box's menu entry.
+COPY_LABEL = {"en": "Copy exact value", "ru": "Копировать точное значение"}
 PENDING_LINE = {"en": "Exact\u00a0value:\u00a0computing…", "ru": "Точное\u00a0значение:\u00a0вычисляется…"}
 COUNTED = {"en": "{result} / Exact value: {count}", "ru": "{result} / Точное значение: {count}"}
 
 POPOVER_SCRIPT = """
 const p = document.getElementById('ResultPopover');
+const t = document.getElementById('ResultPopoverText');
+const b = document.getElementById('ResultPopoverCopy');
 const r = p.getBoundingClientRect();
-return {shown: !p.hidden && r.width > 0, text: p.textContent, children: p.childElementCount,
-        role: p.getAttribute('role'), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
-        innerWidth, innerHeight};"""
+return {shown: !p.hidden && r.width > 0, text: t.textContent, children: t.childElementCount,
+        role: t.getAttribute('role'), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        fontPixels: parseFloat(getComputedStyle(t).fontSize), copy: b.textContent, copyEnabled: !b.disabled,
+        screenWidth: document.documentElement.clientWidth, screenHeight: document.documentElement.clientHeight};"""
 
 
-class ExactCountTest(Page):
-    """The exact count beside a result (the result box's popover on hover,
-    on keyboard focus and on a tap) and under an overflow message, from the
-    second worker; the result itself is shown before the count is in."""
+class ExactCountPage(Page):
+    """What the tests of the exact count share."""
 
     def enter(self, routine, n_text, k_text):
         block = self.block_of(routine)
@@ -711,12 +721,27 @@ class ExactCountTest(Page):
         popover = self.popover()
         self.assertTrue(popover["shown"], "the popover is not shown")
         self.assertEqual((popover["text"], popover["children"], popover["role"]), (text, 0, "tooltip"))
-        place = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                        "return [r.left, r.top, r.bottom];", box)
-        # Next to its box, and on the screen.
-        self.assertTrue(abs(popover["top"] - place[2]) <= 1 or abs(popover["bottom"] - place[1]) <= 1)
+        block = next(b for b in self.window["blocks"] if b["resultBox"] == box)
+        place = self.js("""const rects = [...arguments].map(n => document.getElementById(n).getBoundingClientRect());
+                           return {box: rects[0], top: Math.min(...rects.map(r => r.top)),
+                                   left: Math.min(...rects.map(r => r.left))};""",
+                        box, *[n for n in (block["kBox"], block["nBox"], block["button"]) if n])
+        # Against its box or its block, so that the pointer can move onto it,
+        # and on the screen.
+        self.assertTrue(any(abs(a - b) <= 1 for a, b in (
+            (popover["left"], place["box"]["right"]), (popover["top"], place["box"]["bottom"]),
+            (popover["right"], place["left"]), (popover["bottom"], place["top"]))), popover)
         self.assertGreaterEqual(popover["left"], 0)
-        self.assertLessEqual(popover["right"], popover["innerWidth"])
+        self.assertLessEqual(popover["right"], popover["screenWidth"])
+        self.assertGreaterEqual(popover["top"], 0)
+        self.assertLessEqual(popover["bottom"], popover["screenHeight"])
+
+
+
+class ExactCountTest(ExactCountPage):
+    """The exact count beside a result (the result box's popover on hover,
+    on keyboard focus and on a tap) and under an overflow message, from a
+    worker of its own; the result itself is shown before the count is in."""
 
     def test_the_result_first_then_its_exact_count_on_hover_focus_and_tap(self):
         texts = EXACT_TEXTS[self.spoken]
@@ -842,6 +867,177 @@ class ExactCountTest(Page):
                              [PENDING_LINE[self.spoken], PENDING_LINE[self.spoken], texts[key][1]])
         finally:
             self.keys(Keys.ENTER)
+
+
+# Every message the page posts to a worker, with the worker's number in
+# the order the page made them: installed before the page's scripts run.
+WORKER_MESSAGES_SCRIPT = """
+window.workerMessages = [];
+const workers = new WeakMap();
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, ...rest) {
+  if (!workers.has(this)) workers.set(this, (window.workerCount = (window.workerCount || 0) + 1));
+  window.workerMessages.push({worker: workers.get(this), message: JSON.parse(JSON.stringify(message))});
+  return post.call(this, message, ...rest);
+};
+"""
+
+
+class CountWorkersTest(ExactCountPage):
+    """Who computes what: the click once, in the click worker; its count
+    from the converted arguments, each count on a worker of its own."""
+
+    def test_a_click_is_computed_once_and_its_count_takes_the_converted_arguments(self):
+        hook = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": WORKER_MESSAGES_SCRIPT})
+        try:
+            self.browser.open(self.site.url())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hook["identifier"]})
+        block = self.enter("Arrangements", "$5", "$2")
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result="20")),
+                         COUNTED[self.spoken].format(result="20", count="20"))
+        messages = [m for m in self.js("return window.workerMessages") if m["message"]["type"] != "start"]
+        self.assertEqual([m["message"]["type"] for m in messages], ["click", "exact"], messages)
+        click, exact = messages
+        self.assertEqual((click["message"]["kText"], click["message"]["nText"]), ("$2", "$5"))
+        # The count gets the click's numbers and answer, no text to convert
+        # again, on another worker.
+        self.assertNotEqual(exact["worker"], click["worker"])
+        self.assertEqual((exact["message"]["count"]["n"], exact["message"]["count"]["k"]), (5, 2))
+        self.assertEqual(exact["message"]["text"], "20")
+        self.assertNotIn("kText", exact["message"])
+        self.assertNotIn("nText", exact["message"])
+
+    def test_a_quick_count_arrives_while_a_slow_one_is_still_counting(self):
+        # Every description that a count brings, in the order they come.
+        self.js("""const [pending, ...names] = arguments;
+                   window.counted = [];
+                   for (const name of names) {
+                     const box = document.getElementById(name);
+                     new MutationObserver(() => {
+                       if (!box.getAttribute('aria-description').endsWith(pending)) window.counted.push(name);
+                     }).observe(box, {attributes: true, attributeFilter: ['aria-description']});
+                   }""", PENDING_LINE[self.spoken], self.block_of("PartitionsAtMost")["resultBox"],
+                self.block_of("Derangements")["resultBox"])
+        slow = self.enter(*SLOW_RESULT_COUNT)
+        quick = self.enter("Derangements", "20", None)
+        # The quick click right after the slow one's answer, as its count starts.
+        before = self.browser.answers()
+        self.js("""document.addEventListener('combcalc:answered', () => document.getElementById(arguments[0]).click(),
+                                           {once: true});
+                   document.getElementById(arguments[1]).click();""", quick["button"], slow["button"])
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        self.assertTrue(self.browser.wait_for_answer(before + 1)["ok"])
+        deadline = time.monotonic() + 30
+        while len(self.js("return window.counted")) < 2 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertEqual(self.js("return window.counted"), [quick["resultBox"], slow["resultBox"]])
+        self.assertIn(EXACT_TEXTS[self.spoken][("Derangements", "20", None)],
+                      self.js("return document.getElementById(arguments[0]).getAttribute('aria-description')",
+                              quick["resultBox"]))
+
+
+CLIPBOARD_SCRIPT = """
+const [text, done] = arguments;
+(text === null ? navigator.clipboard.readText() : navigator.clipboard.writeText(text).then(() => null))
+  .then(done, error => done('failed: ' + error));
+"""
+
+
+class PopoverTest(ExactCountPage):
+    """The popover's copy of every digit, by mouse, keys and touch, and its
+    place: clear of what the user reaches next, put away by a press
+    elsewhere or Esc."""
+
+    def clipboard(self, text=None):
+        return self.driver.execute_async_script(CLIPBOARD_SCRIPT, text)
+
+    def tap(self, element=None, x=None, y=None):
+        touch = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        if element is not None:
+            touch.pointer_action.move_to(element)
+        else:
+            touch.pointer_action.move_to_location(x, y)
+        touch.pointer_action.pointer_down().pointer_up()
+        touch.perform()
+
+    def counted(self, routine, n_text, k_text, result):
+        block = self.enter(routine, n_text, k_text)
+        self.assertTrue(self.press(block["button"])["ok"])
+        self.described(block["resultBox"], PENDING[self.spoken].format(result=result))
+        return block
+
+    def test_every_digit_is_copied_by_mouse_keys_and_touch(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.site.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        digits = str(math.perm(1700, 1000))
+        self.assertEqual(len(digits), 3067)
+        block = self.counted("Arrangements", "1700", "1000", "1.23794530690014E3066")
+        box = block["resultBox"]
+        copy = self.driver.find_element(By.ID, "ResultPopoverCopy")
+
+        def copied(how, action):
+            with self.subTest(how):
+                self.assertEqual(self.clipboard(""), None)
+                action()
+                deadline = time.monotonic() + 5
+                while self.clipboard() != digits and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertEqual(self.clipboard(), digits)
+
+        # The mouse onto the box, then onto the button.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, box)).perform()
+        self.assertEqual(self.popover()["copy"], COPY_LABEL[self.spoken])
+        copied("mouse", lambda: ActionChains(self.driver).move_to_element(copy).click().perform())
+        # Ctrl+C in the box while its popover is up, Enter and Space on the
+        # button, which Tab reaches from the box and leaves as the box would.
+        self.focus_by_tab(box)
+        copied("Ctrl+C", lambda: ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c")
+               .key_up(Keys.CONTROL).perform())
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active(), "ResultPopoverCopy")
+        copied("Enter", lambda: self.keys(Keys.ENTER))
+        copied("Space", lambda: self.keys(Keys.SPACE))
+        self.keys(Keys.TAB)
+        after = next(stop["tab"]["forward"] for stop in self.window["keyboardOrder"] if stop["control"] == box)
+        self.assertEqual(self.active(), after)
+        self.assertFalse(self.popover()["shown"])
+        # A tap on the box, then on the button.
+        self.tap(self.driver.find_element(By.ID, box))
+        self.assertTrue(self.popover()["shown"])
+        copied("touch", lambda: self.tap(copy))
+        # A count without a value has nothing to copy.
+        other = self.counted("Combinations", "-3", "-5", "0.5")
+        self.focus_by_tab(other["resultBox"])
+        self.assertFalse(self.popover()["copyEnabled"])
+
+    def test_clear_of_the_next_controls_and_put_away_by_a_press_elsewhere_or_esc(self):
+        blocks = self.window["blocks"]
+        block = self.counted("Arrangements", "3", "5", "6")
+        after = blocks[blocks.index(block) + 1]
+        box = self.driver.find_element(By.ID, block["resultBox"])
+        ActionChains(self.driver).move_to_element(box).perform()
+        self.assertTrue(self.popover()["shown"])
+        for name in (block["kBox"], block["nBox"], block["button"], after["kBox"], after["nBox"]):
+            with self.subTest(name):
+                self.assertEqual(self.js("""const r = document.getElementById(arguments[0]).getBoundingClientRect();
+                                           return document.elementFromPoint((r.left + r.right) / 2,
+                                                                            (r.top + r.bottom) / 2).id;""", name), name)
+        # A click into the next block's k box goes there.
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, after["kBox"])).click().perform()
+        self.assertEqual(self.active(), after["kBox"])
+        self.assertFalse(self.popover()["shown"])
+        # A tap on the page's empty surface, and Esc.
+        self.tap(box)
+        self.assertTrue(self.popover()["shown"])
+        self.tap(x=3, y=3)
+        self.assertFalse(self.popover()["shown"])
+        self.tap(box)
+        self.assertTrue(self.popover()["shown"])
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.popover()["shown"])
 
 
 class RussianExactCountTest(ExactCountTest):
@@ -979,10 +1175,10 @@ return [...document.getElementById('Form1').children].map(e => {
 """
 
 
-def emulate_phone(driver, width, height):
+def emulate_phone(driver, width, height, touch=True):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
 
 
 def run_axe(driver, context="document", options="{}"):
@@ -1105,12 +1301,37 @@ class PhoneTest(Page):
             self.assertTrue(self.browser.wait_for_answer(before)["ok"])
             self.assertEqual(self.value(block["resultBox"]), expected)
 
-    def test_the_window_from_its_own_width_on(self):
+    def test_the_popover_is_legible_on_the_screen_and_goes_on_a_tap_elsewhere(self):
+        block = self.block_of("Derangements")
+        self.tap_and_type(block["nBox"], "20")
+        before = self.browser.answers()
+        self.driver.find_element(By.ID, block["button"]).click()
+        self.assertTrue(self.browser.wait_for_answer(before)["ok"])
+        ExactCountPage.described(self, block["resultBox"], PENDING[self.spoken].format(result="8.95014631192902E17"))
+        self.driver.find_element(By.ID, block["resultBox"]).click()
+        popover = self.js(POPOVER_SCRIPT)
+        self.assertTrue(popover["shown"])
+        self.assertGreaterEqual(popover["fontPixels"], 16)
+        self.assertGreaterEqual(popover["left"], 0)
+        self.assertGreaterEqual(popover["top"], 0)
+        self.assertLessEqual(popover["right"], popover["screenWidth"])
+        self.assertLessEqual(popover["bottom"], popover["screenHeight"])
+        copy = self.js("const r = document.getElementById('ResultPopoverCopy').getBoundingClientRect();"
+                       "return [r.width, r.height];")
+        self.assertGreaterEqual(min(copy), 44)
+        touch = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        touch.pointer_action.move_to(self.driver.find_element(By.ID, "Panel2")).pointer_down().pointer_up()
+        touch.perform()
+        self.assertFalse(self.js(POPOVER_SCRIPT)["shown"])
+
+    def test_the_window_from_its_own_width_on_and_from_a_tablets_on_a_touch_screen(self):
         form = "const r = document.getElementById('Form1').getBoundingClientRect(); return [r.width, r.height];"
+        width = self.window["width"]
         try:
-            for width, expected in ((self.window["width"], [792, 580]), (self.window["width"] - 1, None)):
-                with self.subTest(width):
-                    emulate_phone(self.driver, width, self.HEIGHT)
+            for width, touch, expected in ((width, False, [792, 580]), (width - 1, False, None),
+                                           (1025, True, [792, 580]), (1024, True, None), (width, True, None)):
+                with self.subTest(width=width, touch=touch):
+                    emulate_phone(self.driver, width, self.HEIGHT, touch)
                     self.browser.open(self.site.url())
                     shown = self.js(form)
                     if expected:
@@ -1138,6 +1359,15 @@ class PhoneTest(Page):
         self.browser.wait_for_answer(before)
         self.js("scrollTo(0, 0)")
         self.assertTrue(self.driver.save_screenshot(OPTIONS.phone_screenshot))
+
+
+class TouchTabletTest(PhoneTest):
+    """A 1024 x 768 touch screen: the one column, with its touch targets."""
+
+    WIDTH, HEIGHT = 1024, 768
+
+    test_phone_screenshot = None
+    test_the_window_from_its_own_width_on_and_from_a_tablets_on_a_touch_screen = None
 
 
 class LanguageTest(Page):
@@ -1386,6 +1616,48 @@ class NewBuildTest(InstallableAppTest):
         self.browser.open(self.site.url())
         self.assertTrue(self.js("return navigator.serviceWorker.controller !== null"))
         self.assertIn(marker, self.fetched("style.css"))
+        # No new build, no notice.
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+
+    def next_build(self, marker):
+        with open(os.path.join(self.copy, "style.css"), "a", encoding="utf-8") as style:
+            style.write("\n" + marker + "\n")
+        subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "web", "service_worker_writer.py"),
+                        os.path.join(ROOT, "web", "page", "service-worker.js"), self.copy], check=True)
+        return cache_name_of(self.copy)
+
+    def test_the_page_says_a_new_build_waits_and_its_button_reloads_into_it(self):
+        self.service_worker(lambda s: s["active"] == "activated")
+        self.browser.open(self.site.url())
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+        marker = "/* the build after */"
+        new = self.next_build(marker)
+        self.js("navigator.serviceWorker.getRegistration().then(r => r.update())")
+        self.service_worker(lambda s: s["waiting"])
+        deadline = time.monotonic() + 10
+        while not self.js(UPDATE_NOTICE_SCRIPT)["shown"] and time.monotonic() < deadline:
+            time.sleep(0.02)
+        notice = self.js(UPDATE_NOTICE_SCRIPT)
+        self.assertEqual((notice["shown"], notice["text"], notice["button"], notice["lang"], notice["children"]),
+                         (True, *UPDATE_NOTICE[self.spoken], self.spoken, 0))
+        self.assertNotIn(marker, self.fetched("style.css"))
+        self.js("window.beforeReload = true;")
+        self.driver.find_element(By.ID, "UpdateNoticeReload").click()
+        deadline = time.monotonic() + 20
+        while self.js("return window.beforeReload === true || document.documentElement.dataset.ready !== 'true'"):
+            self.assertLess(time.monotonic(), deadline, "the page did not reload")
+            time.sleep(0.05)
+        self.assertIn(marker, self.fetched("style.css"))
+        self.assertEqual(list(self.service_worker(lambda s: list(s["caches"]) == [new])["caches"]), [new])
+        self.assertFalse(self.js(UPDATE_NOTICE_SCRIPT)["shown"])
+
+
+UPDATE_NOTICE_SCRIPT = """
+const notice = document.getElementById('UpdateNotice');
+return {shown: !notice.hidden, text: document.getElementById('UpdateNoticeText').textContent,
+        button: document.getElementById('UpdateNoticeReload').textContent, lang: notice.lang,
+        children: document.getElementById('UpdateNoticeText').childElementCount};"""
+UPDATE_NOTICE = {"en": ("A new version of the calculator is installed.", "Reload")}
 
 
 # A page-side change to one entry of the service worker's cache: the

@@ -253,5 +253,13 @@
         <source>Этот браузер не выполняет вычисления страницы, открытой из файла. Откройте папку калькулятора через веб-сервер, например: python3 -m http.server -d build-web</source>
         <translation>This browser does not run the computations of a page opened from a file. Serve the calculator&apos;s folder from a web server, for example: python3 -m http.server -d build-web</translation>
     </message>
+    <message>
+        <source>Установлена новая версия калькулятора.</source>
+        <translation>A new version of the calculator is installed.</translation>
+    </message>
+    <message>
+        <source>Перезагрузить</source>
+        <translation>Reload</translation>
+    </message>
 </context>
 </TS>

@@ -11,8 +11,8 @@
 #include <charconv>
 #include <cstddef>
 #include <map>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -268,7 +268,8 @@ EMSCRIPTEN_KEEPALIVE int CombcalcCount(std::size_t nameLength, std::size_t textL
       Answer().clear();
       return kNoSuchRoutine;
     }
-    combcalc::ClickAnswer click = FromClickRecord(input.substr(nameLength + textLength, recordLength));
+    combcalc::ClickAnswer click =
+        FromClickRecord(input.substr(nameLength + textLength, recordLength));
     click.text = input.substr(nameLength, textLength);
     click.arguments = combcalc::ClickArguments{n, k};
     LastCount() = combcalc::ExactCountForClick(*routine, *click.arguments);

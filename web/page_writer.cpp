@@ -652,7 +652,8 @@ std::string PageTextJson(const Translations& translations, std::string_view sour
 std::string CopyExactValueJson(const Translations& translations) {
   Object label;
   for (const std::string& language : translations.Languages()) {
-    label.Add(language, CopyExactValueText([&](std::string_view /*context*/, std::string_view source) {
+    label.Add(language,
+              CopyExactValueText([&](std::string_view /*context*/, std::string_view source) {
                 return translations.Translated(language, source);
               }));
   }

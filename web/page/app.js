@@ -563,12 +563,22 @@
       document.head.append(script);
     });
   }
-  let compiledModule;
-  try {
-    compiledModule = compileModule();
-  } catch (error) {
-    compiledModule = Promise.reject(error);
-  }
+  // Its download starts once the window is on the screen, so that the
+  // first paint shares the line with nothing that only the computations
+  // need; a hidden page, or a browser that reports no paint, waits for it
+  // no longer than kLongestPaint.
+  const kLongestPaint = 1000;
+  const painted = new Promise(resolve => {
+    setTimeout(resolve, document.hidden ? 0 : kLongestPaint);
+    try {
+      new PerformanceObserver(list => {
+        if (list.getEntriesByName("first-contentful-paint").length > 0) resolve();
+      }).observe({type: "paint", buffered: true});
+    } catch (error) {
+      resolve();
+    }
+  });
+  const compiledModule = painted.then(compileModule);
   compiledModule.catch(() => refuseComputations());
 
   // Every worker runs the same code, from a Blob made of combcalc.js's text:

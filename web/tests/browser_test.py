@@ -970,7 +970,7 @@ class CountWorkersTest(ExactCountPage):
                      new MutationObserver(() => {
                        if (!box.getAttribute('aria-description').endsWith(pending)) window.counted.push(name);
                      }).observe(box, {attributes: true, attributeFilter: ['aria-description']});
-                   }""", PENDING_LINE[self.spoken], self.block_of("PartitionsAtMost")["resultBox"],
+                   }""", PENDING[self.spoken].split("{result}")[1], self.block_of("PartitionsAtMost")["resultBox"],
                 self.block_of("Derangements")["resultBox"])
         slow = self.enter(*SLOW_RESULT_COUNT)
         quick = self.enter("Derangements", "20", None)

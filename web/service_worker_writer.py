@@ -2,9 +2,11 @@
 """Writes the site's service worker into the site's folder: its template
 with every other file of the folder and its SHA-256 in place of @FILES@ and
 a cache name made from all of them in place of @CACHE_NAME@, so that any
-change to any file gives a new service worker with a cache of its own.
+change to any of them gives a new service worker with a cache of its own.
+The files named after the folder are left out: files that no served page
+loads.
 
-Usage: service_worker_writer.py TEMPLATE SITE_FOLDER
+Usage: service_worker_writer.py TEMPLATE SITE_FOLDER [LEFT_OUT...]
 """
 import hashlib
 import json
@@ -15,12 +17,12 @@ SERVICE_WORKER = "service-worker.js"
 
 
 def main():
-    template, folder = sys.argv[1], sys.argv[2]
+    template, folder, left_out = sys.argv[1], sys.argv[2], set(sys.argv[3:])
     output = os.path.join(folder, SERVICE_WORKER)
     digests = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if name == SERVICE_WORKER or not os.path.isfile(path):
+        if name == SERVICE_WORKER or name in left_out or not os.path.isfile(path):
             continue
         with open(path, "rb") as data:
             digests[name] = hashlib.sha256(data.read()).hexdigest()

@@ -1,7 +1,8 @@
 // The calculator's window in the page: built from the definition tables
 // (definition.js), with the desktop window's keyboard order, focus rules,
 // click road and error box. The computations run in Web Workers started
-// from the worker's code in combcalc.js (worker.js and the module), so the
+// from the worker's code in combcalc.js (worker.js and the module's glue),
+// each with the WebAssembly module that the page compiles once, so the
 // page keeps painting while one runs; until a click is answered the page
 // shows the wait cursor and takes no input, as the desktop window does. The
 // exact count beside a click follows from a worker of its own and never
@@ -543,6 +544,43 @@
     }
   }
 
+  // The WebAssembly module, compiled once for all the workers. A served
+  // page fetches it as its own file and compiles it while it streams; a
+  // page opened from disk may fetch no file, so it alone loads the same
+  // bytes as a script (combcalc-wasm.js, base64), which a served page thus
+  // never downloads.
+  function compileModule() {
+    if (/^https?:$/.test(location.protocol)) {
+      // A host that serves the file under another type refuses streaming.
+      return WebAssembly.compileStreaming(fetch("combcalc.wasm")).catch(() =>
+        fetch("combcalc.wasm").then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+    }
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = "combcalc-wasm.js";
+      script.onload = () => resolve(WebAssembly.compile(Uint8Array.from(atob(self.COMBCALC_WASM), c => c.charCodeAt(0))));
+      script.onerror = () => reject(new Error("combcalc-wasm.js did not load"));
+      document.head.append(script);
+    });
+  }
+  // Its download starts once the window is on the screen, so that the
+  // first paint shares the line with nothing that only the computations
+  // need; a hidden page, or a browser that reports no paint, waits for it
+  // no longer than kLongestPaint.
+  const kLongestPaint = 1000;
+  const painted = new Promise(resolve => {
+    setTimeout(resolve, document.hidden ? 0 : kLongestPaint);
+    try {
+      new PerformanceObserver(list => {
+        if (list.getEntriesByName("first-contentful-paint").length > 0) resolve();
+      }).observe({type: "paint", buffered: true});
+    } catch (error) {
+      resolve();
+    }
+  });
+  const compiledModule = painted.then(compileModule);
+  compiledModule.catch(() => refuseComputations());
+
   // Every worker runs the same code, from a Blob made of combcalc.js's text:
   // the page fetches no script for them, also when it is opened from disk.
   let workerUrl = null;
@@ -550,7 +588,9 @@
     if (workerUrl === null) {
       workerUrl = URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE], {type: "text/javascript"}));
     }
-    return new Worker(workerUrl);
+    const worker = new Worker(workerUrl);
+    compiledModule.then(module => worker.postMessage({type: "module", module}), () => {});
+    return worker;
   }
 
   function startMessage() {
@@ -647,7 +687,7 @@
   // (a newer result in its block's box, its error box closed) is dropped,
   // also the one under way: the module counts without a break, so its
   // worker is ended. A few idle workers are kept, with their module
-  // compiled, so that a count does not wait for a worker to start.
+  // instantiated, so that a count does not wait for a worker to start.
   const kIdleCounters = 2;
   const waitingCounts = [];
   const counters = [];
@@ -700,7 +740,7 @@
       const {id, block, text, count} = job;
       counter.computer.post({type: "exact", id, routine: block.routine, text, count});
     }
-    // The next count finds one ready too, its module compiled meanwhile.
+    // The next count finds one ready too, its module instantiated meanwhile.
     if (!counters.some(c => c.job === null)) newCounter();
   }
 
@@ -764,12 +804,13 @@
     setBusy(true);
     clicks.post({type: "click", id: pending.id, routine: block.routine, kText, nText});
     // A browser may also refuse the module without a word: a click never
-    // waits for a worker that has not come up by then.
+    // waits for a worker that has not come up by then. The time counts from
+    // the module's compilation, which a slow network may hold up for longer.
     if (!clicks.ready) {
       const id = pending.id;
-      setTimeout(() => {
+      compiledModule.then(() => setTimeout(() => {
         if (!clicks.ready && pending && pending.id === id) refuseComputations();
-      }, kLongestStart);
+      }, kLongestStart), () => {});
     }
   }
 

@@ -1,6 +1,6 @@
-// Keeps every file of the site for use without the network, as one build:
-// the files are those listed here, each checked against its SHA-256, in a
-// cache named after all of them (web/service_worker_writer.py writes both
+// Keeps every file of the site that a served page loads for use without
+// the network, as one build: the files are those listed here, each checked
+// against its SHA-256, in a cache named after all of them (web/service_worker_writer.py writes both
 // in at build time). A new build is a new service worker with a new cache;
 // it takes over once no page of the old one is open, or when a page asks
 // for it (its update notice), which then reloads; until then the old one

@@ -3,11 +3,14 @@
 // result text or the error box's message, and the exact count beside it.
 // The page runs one of these workers for the clicks and one for each exact
 // count under way, so that a long count never holds up a click nor
-// another count. The module's code follows this script in the same text
-// (web/worker_source.py), which the page starts the worker from: nothing
-// is fetched.
+// another count. The module's glue follows this script in the same text
+// (web/worker_source.py), which the page starts the worker from; the
+// WebAssembly comes compiled from the page, which compiles it once for all
+// its workers: a worker fetches nothing, since one started from a Blob has
+// no address of the site to fetch from.
 //
-// Page -> worker: {type: "start", separator, translations} (translations:
+// Page -> worker: {type: "module", module} (the WebAssembly.Module, at any
+// time after the worker starts), {type: "start", separator, translations} (translations:
 // [source, translation, ...] of the page's accessible language),
 // {type: "click", id, routine, kText, nText}, {type: "exact", id, routine,
 // text, count} (text and count from the click's answer). Worker -> page:
@@ -84,8 +87,15 @@
     }
   }
 
+  let moduleArrived;
+  const compiledModule = new Promise(resolve => {
+    moduleArrived = resolve;
+  });
+
   self.onmessage = event => {
-    if (ready) {
+    if (event.data.type === "module") {
+      moduleArrived(event.data.module);
+    } else if (ready) {
       handle(event.data);
     } else {
       waiting.push(event.data);
@@ -93,6 +103,13 @@
   };
 
   self.Module = {
+    instantiateWasm(imports, receiveInstance) {
+      compiledModule.then(module => WebAssembly.instantiate(module, imports)).then(
+        instance => receiveInstance(instance),
+        error => self.postMessage({type: "failed", text: String(error)}),
+      );
+      return {};
+    },
     onRuntimeInitialized() {
       ready = true;
       self.postMessage({type: "ready"});

@@ -570,8 +570,8 @@ class SafetyTest(Page):
                 self.assertIn(path.lstrip("/").split("?")[0] or "index.html", files)
         requested = {p.lstrip("/") for p, _ in self.site.requests}
         # The worker's code and the font come as scripts, as a page opened
-        # from disk needs them.
-        self.assertTrue({"index.html", "definition.js", "dejavu-sans.js", "combcalc.js", "app.js",
+        # from disk needs them; the WebAssembly comes as its own file.
+        self.assertTrue({"index.html", "definition.js", "dejavu-sans.js", "combcalc.js", "combcalc.wasm", "app.js",
                          "manifest.webmanifest"} <= requested)
         origin = self.site.origin
         for entry in self.driver.get_log("performance"):
@@ -608,6 +608,70 @@ class SafetyTest(Page):
                 self.assertNotIn(construct, source, name)
 
 
+# Every message the page posts to a worker, with the worker's number in
+# the order the page made them (of the compiled module, whether it is one):
+# installed before the page's scripts run.
+WORKER_MESSAGES_SCRIPT = """
+window.workerMessages = [];
+const workers = new WeakMap();
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, ...rest) {
+  if (!workers.has(this)) workers.set(this, (window.workerCount = (window.workerCount || 0) + 1));
+  const copy = message.type === 'module' ? {type: 'module', compiled: message.module instanceof WebAssembly.Module}
+                                         : JSON.parse(JSON.stringify(message));
+  window.workerMessages.push({worker: workers.get(this), message: copy});
+  return post.call(this, message, ...rest);
+};
+"""
+
+
+class ModuleFormTest(Page):
+    """The WebAssembly as a served page takes it: its own file, compiled
+    on the page once for all the workers, never the script that a page
+    opened from disk loads."""
+
+    def test_one_fetch_of_the_wasm_for_every_worker_and_no_script_of_it(self):
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        # From the server, not from the HTTP cache nor from the service
+        # worker that the load before installed.
+        self.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": WORKER_MESSAGES_SCRIPT})
+        try:
+            before = len(self.site.requests)
+            self.browser.open(self.site.url())
+            # An exact count runs on workers of its own beside the click's.
+            self.js("window.counted = 0; document.addEventListener('combcalc:counted', () => ++counted);")
+            block = self.block_of("Derangements")
+            self.type_into(block["nBox"], "20")
+            self.assertTrue(self.press(block["button"])["ok"])
+            deadline = time.monotonic() + 20
+            while self.js("return counted") == 0:
+                self.assertLess(time.monotonic(), deadline, "no exact count")
+                time.sleep(0.01)
+            messages = self.js("return window.workerMessages")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": added["identifier"]})
+            self.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+            self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
+        workers = {}
+        for posted in messages:
+            workers.setdefault(posted["worker"], []).append(posted["message"])
+        self.assertGreaterEqual(len(workers), 2)
+        for worker in workers.values():
+            self.assertEqual([m for m in worker if m["type"] == "module"], [{"type": "module", "compiled": True}])
+        requested = [path for path, _ in self.site.requests[before:]]
+        self.assertEqual(requested.count("/combcalc.wasm"), 1)
+        self.assertNotIn("/combcalc-wasm.js", requested)
+        entries = self.js("return performance.getEntriesByType('resource')"
+                          ".map(e => [new URL(e.name).pathname, e.initiatorType])")
+        self.assertIn(["/combcalc.wasm", "fetch"], entries)
+        self.assertNotIn("/combcalc-wasm.js", [path for path, _ in entries])
+        self.assertIsNone(self.js("return self.COMBCALC_WASM"))
+
+
 class ModuleTest(Page):
     """The module the page ships, in the browser's own engine, against the
     native combcalc-cli on random batch lines."""
@@ -633,6 +697,7 @@ class ModuleTest(Page):
         answers = self.driver.execute_async_script("""
             const [clicks, done] = arguments;
             const worker = new Worker(URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE])));
+            WebAssembly.compileStreaming(fetch('combcalc.wasm')).then(module => worker.postMessage({type: 'module', module}));
             const answers = [];
             worker.onmessage = event => {
               if (event.data.type !== 'answer') return;
@@ -869,20 +934,6 @@ class ExactCountTest(ExactCountPage):
             self.keys(Keys.ENTER)
 
 
-# Every message the page posts to a worker, with the worker's number in
-# the order the page made them: installed before the page's scripts run.
-WORKER_MESSAGES_SCRIPT = """
-window.workerMessages = [];
-const workers = new WeakMap();
-const post = Worker.prototype.postMessage;
-Worker.prototype.postMessage = function (message, ...rest) {
-  if (!workers.has(this)) workers.set(this, (window.workerCount = (window.workerCount || 0) + 1));
-  window.workerMessages.push({worker: workers.get(this), message: JSON.parse(JSON.stringify(message))});
-  return post.call(this, message, ...rest);
-};
-"""
-
-
 class CountWorkersTest(ExactCountPage):
     """Who computes what: the click once, in the click worker; its count
     from the converted arguments, each count on a worker of its own."""
@@ -898,7 +949,7 @@ class CountWorkersTest(ExactCountPage):
         self.assertTrue(self.press(block["button"])["ok"])
         self.assertEqual(self.described(block["resultBox"], PENDING[self.spoken].format(result="20")),
                          COUNTED[self.spoken].format(result="20", count="20"))
-        messages = [m for m in self.js("return window.workerMessages") if m["message"]["type"] != "start"]
+        messages = [m for m in self.js("return window.workerMessages") if m["message"]["type"] not in ("start", "module")]
         self.assertEqual([m["message"]["type"] for m in messages], ["click", "exact"], messages)
         click, exact = messages
         self.assertEqual((click["message"]["kText"], click["message"]["nText"]), ("$2", "$5"))
@@ -1072,6 +1123,8 @@ class FileTest(Page):
 
     def test_the_page_opened_from_disk_computes_with_its_font(self):
         self.assertEqual(self.active(), "Edit4")
+        # The module from its script: a page opened from disk fetches nothing.
+        self.assertEqual(self.js("return typeof self.COMBCALC_WASM"), "string")
         loaded = self.js("return [...document.fonts].filter(f => f.status === 'loaded').map(f => f.family)")
         self.assertIn("combcalc DejaVu Sans", [family.strip('"') for family in loaded])
         self.assertEqual(self.js("return getComputedStyle(document.getElementById('Edit4')).fontFamily")
@@ -1493,6 +1546,10 @@ class AxeTest(Page):
         self.keys(Keys.ENTER)
 
 
+# The module as a script, for a page opened from disk only: a served page
+# never loads it, so the service worker does not keep it.
+FROM_DISK_ONLY = {"combcalc-wasm.js"}
+
 SERVICE_WORKER_STATE = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -1546,7 +1603,7 @@ class InstallableAppTest(Page):
 
     def test_every_file_is_kept_and_the_page_computes_offline(self):
         state = self.service_worker(lambda s: s["active"] == "activated")
-        files = sorted(set(os.listdir(OPTIONS.site)) - {"service-worker.js"})
+        files = sorted(set(os.listdir(OPTIONS.site)) - {"service-worker.js"} - FROM_DISK_ONLY)
         self.assertEqual(state["caches"], {cache_name_of(OPTIONS.site): files})
         self.driver.execute_cdp_cmd("Network.enable", {})
         self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
@@ -1734,7 +1791,7 @@ class DamagedCacheTest(InstallableAppTest):
         return {path.lstrip("/") for path, status in self.site.requests[count:] if status == 200}
 
     def test_a_changed_entry_is_not_served_and_the_whole_build_is_fetched_again(self):
-        files = set(os.listdir(self.copy)) - {"service-worker.js"}
+        files = set(os.listdir(self.copy)) - {"service-worker.js"} - FROM_DISK_ONLY
         for name in ("app.js", "style.css"):
             with self.subTest(name):
                 self.change_entry(name, "tampered")

@@ -583,11 +583,24 @@
 
   // Every worker runs the same code, from a Blob made of combcalc.js's text:
   // the page fetches no script for them, also when it is opened from disk.
+  // The script too waits for the first paint, which does not need it.
   let workerUrl = null;
+  const workerSourceLoaded = painted.then(() => new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = "combcalc.js";
+    script.onload = () => {
+      try {
+        workerUrl = URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE], {type: "text/javascript"}));
+        resolve();
+      } catch (error) {
+        reject(error);
+      }
+    };
+    script.onerror = () => reject(new Error("combcalc.js did not load"));
+    document.head.append(script);
+  }));
+  workerSourceLoaded.catch(() => refuseComputations());
   function newComputer() {
-    if (workerUrl === null) {
-      workerUrl = URL.createObjectURL(new Blob([self.COMBCALC_WORKER_SOURCE], {type: "text/javascript"}));
-    }
     const worker = new Worker(workerUrl);
     compiledModule.then(module => worker.postMessage({type: "module", module}), () => {});
     return worker;
@@ -605,9 +618,25 @@
   // down after that, and refuses the page's computations when it never gets
   // so far.
   function startComputer(onMessage, onBreakdown) {
-    const computer = {worker: null, ready: false};
+    // Until the workers' code is there, what the page posts waits for the
+    // worker that takes it.
+    const computer = {worker: null, ready: false, waiting: null};
     const start = () => {
       computer.ready = false;
+      if (workerUrl === null) {
+        computer.worker = null;
+        if (computer.waiting === null) {
+          const waiting = [];
+          computer.waiting = waiting;
+          workerSourceLoaded.then(() => {
+            if (computer.waiting !== waiting) return;
+            computer.waiting = null;
+            start();
+            for (const message of waiting) computer.post(message);
+          }, () => {});
+        }
+        return;
+      }
       let worker;
       try {
         worker = newComputer();
@@ -654,10 +683,12 @@
     computer.stop = () => {
       if (computer.worker) computer.worker.terminate();
       computer.worker = null;
+      computer.waiting = null;
       computer.ready = false;
     };
     computer.post = message => {
       if (computer.worker) computer.worker.postMessage(message);
+      else if (computer.waiting) computer.waiting.push(message);
     };
     start();
     return computer;

@@ -2,7 +2,7 @@
 #include "engine/arithmetic_mode.h"
 #include "window/application.h"
 #include "window/main_window.h"
-#include "window/text/locale_separator.h"
+#include "text/locale_separator.h"
 
 int main(int argc, char** argv) {
   // 1. A clean arithmetic unit in the calculator's mode, and the decimal

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

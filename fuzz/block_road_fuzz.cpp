@@ -25,8 +25,8 @@
 #include "fuzz/quick_arguments.h"
 #include "tests/oracle/routine_oracle.h"
 #include "tests/oracle/text_oracle.h"
-#include "window/text/block_road.h"
-#include "window/text/decimal_separator.h"
+#include "text/block_road.h"
+#include "text/decimal_separator.h"
 
 namespace {
 

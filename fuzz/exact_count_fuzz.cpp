@@ -18,7 +18,7 @@
 #include "exact/exact_count.h"
 #include "exact/gmp_memory.h"
 #include "fuzz/fuzz_check.h"
-#include "window/text/exact_text.h"
+#include "text/exact_text.h"
 
 namespace {
 

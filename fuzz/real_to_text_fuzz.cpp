@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "tests/oracle/text_oracle.h"
 #include "tests/oracle/x87_model.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   combcalc::ResetFloatingPointUnit();

@@ -8,7 +8,7 @@
 #include "engine/errors.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/oracle/text_oracle.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace combcalc;

@@ -9,7 +9,7 @@ import json
 import os
 import sys
 
-OWN_FOLDERS = ("engine", "exact", "window", "tools", "tests", "fuzz", "bench")
+OWN_FOLDERS = ("engine", "exact", "text", "definition", "window", "cli", "tools", "tests", "fuzz", "bench")
 
 
 def main():

@@ -20,10 +20,10 @@
 
 #include "engine/arithmetic_mode.h"
 #include "engine/routine_table.h"
-#include "window/text/click_answer.h"
-#include "window/text/decimal_separator.h"
-#include "window/text/exact_text.h"
-#include "window/text/number_text.h"
+#include "text/click_answer.h"
+#include "text/decimal_separator.h"
+#include "text/exact_text.h"
+#include "text/number_text.h"
 
 namespace {
 

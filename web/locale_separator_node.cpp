@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "window/text/decimal_separator.h"
-#include "window/text/locale_separator.h"
+#include "text/decimal_separator.h"
+#include "text/locale_separator.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "window/definition/accessible_language_rule.h"
-#include "window/text/shown_error_ends.h"
+#include "definition/accessible_language_rule.h"
+#include "text/shown_error_ends.h"
 
 namespace {
 

@@ -38,12 +38,12 @@
 #include <utility>
 #include <vector>
 
-#include "window/definition/accessible_language_rule.h"
-#include "window/definition/accessible_texts.h"
-#include "window/definition/keyboard_traversal.h"
-#include "window/definition/main_window_definition.h"
-#include "window/text/application_title.h"
-#include "window/text/exact_text.h"
+#include "definition/accessible_language_rule.h"
+#include "definition/accessible_texts.h"
+#include "definition/keyboard_traversal.h"
+#include "definition/main_window_definition.h"
+#include "text/application_title.h"
+#include "text/exact_text.h"
 
 namespace combcalc {
 namespace {

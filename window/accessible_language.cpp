@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/definition/accessible_language_rule.h"
+#include "definition/accessible_language_rule.h"
 
 namespace combcalc {
 

@@ -16,7 +16,7 @@ QStringList TranslatedAccessibleLanguages();
 
 // The language to speak for the user's UI languages, most wanted first (as
 // QLocale::uiLanguages gives them), by the rule of
-// window/definition/accessible_language_rule.h, which the page follows too.
+// definition/accessible_language_rule.h, which the page follows too.
 // {"de-DE", "en-US"} -> "en"; {"de-DE", "fr-FR"} -> "en"; {"C"} -> "ru".
 QString ChooseAccessibleLanguage(const QStringList& uiLanguages, const QStringList& translated);
 

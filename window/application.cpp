@@ -9,7 +9,7 @@
 #include "window/accessible_language.h"
 #include "window/application_title.h"
 #include "window/error_display.h"
-#include "window/text/locale_separator.h"
+#include "text/locale_separator.h"
 
 // The icon lives in a static library: its resource must be registered by
 // name, from the global namespace.

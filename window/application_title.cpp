@@ -1,6 +1,6 @@
 #include "window/application_title.h"
 
-#include "window/text/application_title.h"
+#include "text/application_title.h"
 
 namespace combcalc {
 

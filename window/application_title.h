@@ -1,4 +1,4 @@
-// The application title of window/text/application_title.h for a QString
+// The application title of text/application_title.h for a QString
 // path, lower case by Qt's case mapping. "/usr/bin/CombCalc.x86_64" gives
 // "Combcalc".
 #pragma once

@@ -11,7 +11,7 @@
 #include "window/error_display.h"
 #include "window/exact_count_view.h"
 #include "window/result_announcement.h"
-#include "window/text/click_answer.h"
+#include "text/click_answer.h"
 
 namespace combcalc {
 

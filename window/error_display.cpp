@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "window/text/click_answer.h"
+#include "text/click_answer.h"
 
 namespace combcalc {
 

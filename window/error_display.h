@@ -8,14 +8,14 @@
 #include <functional>
 #include <utility>
 
-#include "window/text/shown_error_ends.h"
+#include "text/shown_error_ends.h"
 
 class QMessageBox;
 
 namespace combcalc {
 
 // What the error box shows of a message: ShownErrorEnds of it
-// (window/text/shown_error_ends.h), with every run of more than
+// (text/shown_error_ends.h), with every run of more than
 // kLongestShownWord characters without white space broken into lines, so
 // the box always fits on the screen.
 // "'" + 100 x "9" + "' is ..." shows as "'" + 63 x "9", a line break,

@@ -18,8 +18,8 @@
 #include "engine/routine_table.h"
 #include "exact/exact_count.h"
 #include "window/error_display.h"
-#include "window/text/click_answer.h"
-#include "window/text/exact_text.h"
+#include "text/click_answer.h"
+#include "text/exact_text.h"
 
 class QAction;
 class QEvent;

@@ -1,8 +1,8 @@
-#include "window/text/locale_separator.h"
+#include "text/locale_separator.h"
 
 #include <QLocale>
 
-#include "window/text/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace combcalc {
 

@@ -14,9 +14,9 @@
 
 #include "engine/routine_table.h"
 #include "window/calculator_block.h"
-#include "window/definition/accessible_texts.h"
-#include "window/definition/keyboard_traversal.h"
-#include "window/definition/main_window_definition.h"
+#include "definition/accessible_texts.h"
+#include "definition/keyboard_traversal.h"
+#include "definition/main_window_definition.h"
 #include "window/result_box.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"

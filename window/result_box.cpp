@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/text/fitted_result.h"
+#include "text/fitted_result.h"
 
 namespace combcalc {
 

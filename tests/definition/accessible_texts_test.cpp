@@ -1,7 +1,7 @@
 // The accessible texts both front ends take from the definition tables:
 // one entry for each control there is, the translation applied to every
 // template and argument, each marker filled once.
-#include "window/definition/accessible_texts.h"
+#include "definition/accessible_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 
 namespace combcalc {
 namespace {

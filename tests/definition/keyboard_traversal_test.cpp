@@ -1,6 +1,6 @@
 // Where Tab, Shift+Tab and the arrow keys take the focus, named by control
 // as both front ends see it.
-#include "window/definition/keyboard_traversal.h"
+#include "definition/keyboard_traversal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 
 namespace combcalc {
 namespace {

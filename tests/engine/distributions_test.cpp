@@ -14,7 +14,7 @@
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
 #include "tests/support/test_size.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 namespace {

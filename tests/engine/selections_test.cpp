@@ -9,7 +9,7 @@
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 namespace {

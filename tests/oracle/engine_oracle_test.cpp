@@ -22,7 +22,7 @@
 #include "tests/oracle/routine_oracle.h"
 #include "tests/oracle/sample.h"
 #include "tests/oracle/text_oracle.h"
-#include "window/text/block_road.h"
+#include "text/block_road.h"
 
 namespace combcalc::oracle {
 namespace {

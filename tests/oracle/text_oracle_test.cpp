@@ -19,7 +19,7 @@
 #include "engine/errors.h"
 #include "tests/oracle/sample.h"
 #include "tests/oracle/x87_model.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc::oracle {
 namespace {

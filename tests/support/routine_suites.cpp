@@ -3,7 +3,7 @@
 #include "engine/errors.h"
 #include "tests/support/outcome.h"
 #include "tests/support/routine_cases.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 

@@ -1,6 +1,6 @@
 // The application title made from a program file's path: which part of the
 // name is kept, and which part the front end's lower case gets.
-#include "window/text/application_title.h"
+#include "text/application_title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/text/block_road.h"
+#include "text/block_road.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "window/text/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <gtest/gtest.h>
 
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 namespace {

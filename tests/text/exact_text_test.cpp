@@ -1,4 +1,4 @@
-#include "window/text/exact_text.h"
+#include "text/exact_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/errors.h"
 #include "engine/routine_table.h"
-#include "window/text/click_answer.h"
+#include "text/click_answer.h"
 
 namespace combcalc {
 namespace {

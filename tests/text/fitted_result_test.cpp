@@ -1,4 +1,4 @@
-#include "window/text/fitted_result.h"
+#include "text/fitted_result.h"
 
 #include <gtest/gtest.h>
 

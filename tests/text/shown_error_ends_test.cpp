@@ -1,6 +1,6 @@
 // The head and tail that an error box keeps of a very long message, on the
 // lengths around the cut and with surrogate pairs astride either cut.
-#include "window/text/shown_error_ends.h"
+#include "text/shown_error_ends.h"
 
 #include <gtest/gtest.h>
 

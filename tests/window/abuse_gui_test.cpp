@@ -25,10 +25,10 @@
 #include "fuzz/quick_arguments.h"
 #include "tests/oracle/sample.h"
 #include "tests/window/window_fixture.h"
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 #include "window/main_window.h"
-#include "window/text/block_road.h"
-#include "window/text/number_text.h"
+#include "text/block_road.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/routine_table.h"
 #include "tests/window/window_fixture.h"
 #include "window/error_display.h"
-#include "window/text/block_road.h"
-#include "window/text/click_answer.h"
-#include "window/text/decimal_separator.h"
+#include "text/block_road.h"
+#include "text/click_answer.h"
+#include "text/decimal_separator.h"
 
 namespace combcalc {
 namespace {

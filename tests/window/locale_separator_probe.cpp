@@ -12,8 +12,8 @@
 #include <iostream>
 #include <string>
 
-#include "window/text/c_locale_separator.h"
-#include "window/text/locale_separator.h"
+#include "text/c_locale_separator.h"
+#include "text/locale_separator.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

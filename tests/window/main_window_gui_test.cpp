@@ -17,7 +17,7 @@
 #include "tests/window/window_fixture.h"
 #include "window/calculator_block.h"
 #include "window/result_box.h"
-#include "window/text/block_road.h"
+#include "text/block_road.h"
 #include "window/window_placement.h"
 
 namespace combcalc {

@@ -17,4 +17,4 @@ cmake --build "$build" --parallel "$JOBS" >/dev/null
 "$ROOT/tools/run-ctest.sh" "$build"
 configure_main_build
 build_main combcalc-cli
-bash "$ROOT/tools/compare-batch.sh" 1000000 "$main_build/tools/combcalc-cli" "$build/tools/combcalc-cli"
+bash "$ROOT/tools/compare-batch.sh" 1000000 "$main_build/cli/combcalc-cli" "$build/cli/combcalc-cli"

@@ -8,5 +8,5 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" s390x
 cross_build s390x s390x-linux-gnu "MSB .* IBM S/390" -DCOMBCALC_TEST_SIZE=small
-if readelf -d "$build/tools/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi
+if readelf -d "$build/cli/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi
 cross_test "qemu-s390x-static -L /usr/s390x-linux-gnu"

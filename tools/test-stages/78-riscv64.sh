@@ -13,5 +13,5 @@ gmp="$ROOT/build-riscv64-gmp"
 "$ROOT/tools/gmp-from-source.sh" "$gmp" "$JOBS" riscv64-linux-gnu
 cross_build riscv64 riscv64-linux-gnu "UCB RISC-V" -DCOMBCALC_GMP_ROOT="$gmp" \
   -DCOMBCALC_TEST_SIZE=small
-if readelf -d "$build/tools/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi
+if readelf -d "$build/cli/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi
 cross_test "qemu-riscv64-static -L /usr/riscv64-linux-gnu"

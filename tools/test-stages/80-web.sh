@@ -53,8 +53,8 @@ lap "axe-core $axe_version (npm)"
 build="$main_build"
 configure_main_build "$site" "$axe/axe.min.js"
 build_main combcalc-cli window_controls_dump
-native="$build/tools/combcalc-cli"
-node_cli="node $wasm/tools/combcalc-cli.js"
+native="$build/cli/combcalc-cli"
+node_cli="node $wasm/cli/combcalc-cli.js"
 bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
 bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
   "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"

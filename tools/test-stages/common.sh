@@ -111,7 +111,7 @@ cross_build() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCOMBCALC_WERROR=ON "$@" >/dev/null
   cmake --build "$build" --parallel "$JOBS" >/dev/null
-  file "$build/tools/combcalc-cli" | grep -q "$machine" || fail "combcalc-cli is not a program for $arch"
+  file "$build/cli/combcalc-cli" | grep -q "$machine" || fail "combcalc-cli is not a program for $arch"
 }
 
 # cross_test EMULATOR [CTEST OPTION...]: the cross build's ctest, then its
@@ -123,8 +123,8 @@ cross_test() {
   "$ROOT/tools/run-ctest.sh" "$build" "$@"
   configure_main_build
   build_main combcalc-cli
-  bash "$ROOT/tools/compare-batch.sh" 100000 "$main_build/tools/combcalc-cli" \
-    "${emulator:+$emulator }$build/tools/combcalc-cli"
+  bash "$ROOT/tools/compare-batch.sh" 100000 "$main_build/cli/combcalc-cli" \
+    "${emulator:+$emulator }$build/cli/combcalc-cli"
 }
 
 # cross_packages DEBARCH: the cross build's two Debian packages, each for

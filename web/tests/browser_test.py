@@ -15,7 +15,7 @@ accessibility rules, and the page opened from disk.
 
   /usr/bin/python3 web/tests/browser_test.py --site build-web \
       [--desktop-controls LANGUAGE=FILE...] [--desktop-dump build/tests/window_controls_dump]
-      [--native-cli build/tools/combcalc-cli] [--axe axe.min.js]
+      [--native-cli build/cli/combcalc-cli] [--axe axe.min.js]
       [--screenshot docs/screenshot-web.png] [--phone-screenshot docs/screenshot-phone.png]
       [unittest options]
 

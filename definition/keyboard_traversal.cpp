@@ -1,8 +1,8 @@
-#include "window/definition/keyboard_traversal.h"
+#include "definition/keyboard_traversal.h"
 
 #include <algorithm>
 
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 
 namespace combcalc {
 

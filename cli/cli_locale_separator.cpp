@@ -1,8 +1,8 @@
 // combcalc-cli's decimal separator, from the C library's locale: the tool
 // links no Qt.
-#include "window/text/c_locale_separator.h"
-#include "window/text/decimal_separator.h"
-#include "window/text/locale_separator.h"
+#include "text/c_locale_separator.h"
+#include "text/decimal_separator.h"
+#include "text/locale_separator.h"
 
 namespace combcalc {
 

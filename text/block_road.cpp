@@ -1,7 +1,7 @@
-#include "window/text/block_road.h"
+#include "text/block_road.h"
 
 #include "engine/arithmetic_mode.h"
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 

@@ -1,11 +1,11 @@
-#include "window/text/click_answer.h"
+#include "text/click_answer.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/errors.h"
 #include "engine/partitions.h"
-#include "window/text/block_road.h"
+#include "text/block_road.h"
 
 namespace combcalc {
 

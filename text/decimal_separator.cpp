@@ -1,4 +1,4 @@
-#include "window/text/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <algorithm>
 

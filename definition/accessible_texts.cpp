@@ -1,9 +1,9 @@
-#include "window/definition/accessible_texts.h"
+#include "definition/accessible_texts.h"
 
 #include <initializer_list>
 #include <utility>
 
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 
 namespace combcalc {
 

@@ -1,4 +1,4 @@
-#include "window/definition/main_window_definition.h"
+#include "definition/main_window_definition.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 // The texts for assistive technology are marked COMBCALC_TRANSLATABLE.
-#include "window/text/translatable.h"
+#include "text/translatable.h"
 
 namespace combcalc {
 

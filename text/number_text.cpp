@@ -1,4 +1,4 @@
-#include "window/text/number_text.h"
+#include "text/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "engine/errors.h"
-#include "window/text/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace combcalc {
 
 namespace {
 
-#include "window/text/powers_of_ten.inc"
+#include "text/powers_of_ten.inc"
 
 [[noreturn]] void RaiseNotAnInteger(std::string_view text) {
   std::string message;

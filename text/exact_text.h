@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "exact/exact_count.h"
-#include "window/text/click_answer.h"
+#include "text/click_answer.h"
 
 namespace combcalc {
 

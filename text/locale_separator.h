@@ -3,7 +3,7 @@
 // The seam between the text rules and the platform: each program links one
 // form, the window combcalc_qt_locale (QLocale, window/locale_separator.cpp),
 // combcalc-cli combcalc_cli_locale (the C library,
-// tools/cli_locale_separator.cpp), combcalc-cli.js combcalc_node_locale
+// cli/cli_locale_separator.cpp), combcalc-cli.js combcalc_node_locale
 // (Node's Intl, web/locale_separator_node.cpp).
 #pragma once
 

@@ -1,8 +1,8 @@
-#include "window/text/exact_text.h"
+#include "text/exact_text.h"
 
 #include <initializer_list>
 
-#include "window/text/translatable.h"
+#include "text/translatable.h"
 
 namespace combcalc {
 

@@ -20,10 +20,10 @@
 #include "engine/arithmetic_mode.h"
 #include "engine/platform.h"
 #include "engine/routine_table.h"
-#include "window/text/block_road.h"
-#include "window/text/click_answer.h"
-#include "window/text/exact_text.h"
-#include "window/text/locale_separator.h"
+#include "text/block_road.h"
+#include "text/click_answer.h"
+#include "text/exact_text.h"
+#include "text/locale_separator.h"
 
 #if COMBCALC_POSIX
 #include <sys/stat.h>

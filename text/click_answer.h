@@ -12,8 +12,8 @@
 
 #include "engine/numeric_types.h"
 #include "engine/routine_table.h"
-#include "window/text/block_road.h"
-#include "window/text/number_text.h"
+#include "text/block_road.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 

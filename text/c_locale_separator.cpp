@@ -1,9 +1,9 @@
-#include "window/text/c_locale_separator.h"
+#include "text/c_locale_separator.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
-#include "window/text/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace combcalc {
 

@@ -1,4 +1,4 @@
-#include "window/text/application_title.h"
+#include "text/application_title.h"
 
 namespace combcalc {
 

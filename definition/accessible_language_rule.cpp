@@ -1,4 +1,4 @@
-#include "window/definition/accessible_language_rule.h"
+#include "definition/accessible_language_rule.h"
 
 #include <algorithm>
 #include <array>

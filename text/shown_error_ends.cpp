@@ -1,4 +1,4 @@
-#include "window/text/shown_error_ends.h"
+#include "text/shown_error_ends.h"
 
 namespace combcalc {
 

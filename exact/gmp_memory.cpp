@@ -1,13 +1,19 @@
 #include "exact/gmp_memory.h"
 
 #include <gmp.h>
+#include <mpfr.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <vector>
+
+#ifdef COMBCALC_EXACT_FLINT
+#include <flint/flint.h>
+#endif
 
 namespace combcalc::exact_detail {
 
@@ -92,6 +98,7 @@ struct ThreadScope {
   bool active = false;
   bool failed = false;
   BlockTable blocks;
+  BlockTable flintBlocks;  // FLINT's own, outside the held bytes
 };
 thread_local ThreadScope scope;
 
@@ -167,11 +174,74 @@ void Free(void* block, std::size_t size) {
   Give(size);
 }
 
+#ifdef COMBCALC_EXACT_FLINT
+// FLINT's blocks, from malloc as GMP's are, recorded in a table of their
+// own (each as size 1: FLINT frees without a size, so they stay out of
+// the held bytes).
+void RecordFlint(void* block) {
+  if (!scope.active) return;
+  try {
+    scope.flintBlocks.Add(block, 1);
+  } catch (const std::bad_alloc&) {
+    std::free(block);
+    Fail();
+  }
+}
+void* FlintAllocate(std::size_t size) {
+  void* block = std::malloc(size);
+  if (block == nullptr) Fail();
+  RecordFlint(block);
+  return block;
+}
+void* FlintCallocate(std::size_t count, std::size_t size) {
+  void* block = std::calloc(count, size);
+  if (block == nullptr) Fail();
+  RecordFlint(block);
+  return block;
+}
+// Taken out before the call, so that the table need not grow, and put
+// back where the old block stays.
+void* FlintReallocate(void* block, std::size_t size) {
+  const bool recorded = scope.active && scope.flintBlocks.Remove(block) != 0;
+  void* moved = std::realloc(block, size);
+  if (moved == nullptr) {
+    if (recorded) scope.flintBlocks.Add(block, 1);
+    Fail();
+  }
+  RecordFlint(moved);
+  return moved;
+}
+void FlintFree(void* block) {
+  if (scope.active) scope.flintBlocks.Remove(block);
+  std::free(block);
+}
+// FLINT prints its reason first; the count then unwinds as a caller's fault.
+[[noreturn]] void FlintStops() {
+  throw std::logic_error("FLINT stopped a computation");
+}
+#endif
+
+// The libraries' caches that a failed count may have left on blocks it
+// allocated: MPFR's constants, and FLINT's integers kept for reuse.
+// Emptied while the scope still records, so that the blocks they free
+// leave its tables before the tables' remainder is freed.
+void EmptyCaches() {
+#ifdef COMBCALC_EXACT_FLINT
+  flint_cleanup();  // MPFR's caches too
+#else
+  mpfr_free_cache();
+#endif
+}
+
 }  // namespace
 
 void InstallThrowingGmpMemory() {
   static const bool installed = [] {
     mp_set_memory_functions(Allocate, Reallocate, Free);
+#ifdef COMBCALC_EXACT_FLINT
+    __flint_set_memory_functions(FlintAllocate, FlintCallocate, FlintReallocate, FlintFree);
+    flint_set_abort(FlintStops);
+#endif
     return true;
   }();
   (void)installed;
@@ -187,11 +257,14 @@ GmpMemoryScope::GmpMemoryScope() : owner_(!scope.active) {
 
 GmpMemoryScope::~GmpMemoryScope() {
   if (!owner_) return;
+  if (scope.failed) EmptyCaches();
   // Inactive first, so that freeing does not touch the table being read.
   scope.active = false;
   if (scope.failed) {
+    scope.flintBlocks.ForEach([](void* block, std::size_t) { std::free(block); });
     scope.blocks.ForEach(Free);
   }
+  scope.flintBlocks.Clear();
   scope.blocks.Clear();
   scope.failed = false;
 }

@@ -162,17 +162,29 @@ std::string Untranslated(std::string_view /*context*/, std::string_view source) 
   return std::string(source);
 }
 
-ExactCount ExactCountForClick(const CountingRoutine& routine,
-                              const ClickArguments& arguments) noexcept {
+ExactCountPlan ExactCountPlanForClick(const CountingRoutine& routine,
+                                      const ClickArguments& arguments) noexcept {
   try {
-    return ExactCountOf(routine.name, arguments.n, arguments.k);
+    return PlanExactCount(routine.id, arguments.n, arguments.k);
+  } catch (...) {
+    return {.kind = ExactCountPlan::Kind::kBeyondLimit,
+            .routine = routine.id,
+            .n = 0,
+            .k = 0,
+            .approximateDigits = std::nullopt};
+  }
+}
+
+ExactCount ExactCountForClick(const ExactCountPlan& plan) noexcept {
+  try {
+    return ExactCountOf(plan);
   } catch (...) {
     return {ExactCount::Kind::kNotComputed, {}, {}};
   }
 }
 
-bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments) {
-  return ExactCountIsSlow(routine.name, arguments.n, arguments.k);
+bool ErrorBoxTakesCount(const ClickAnswer& answer, const ExactCountPlan& plan) {
+  return answer.ErrorBoxTakesExactLine() && plan.kind != ExactCountPlan::Kind::kBeyondLimit;
 }
 
 bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count) {

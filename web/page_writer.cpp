@@ -464,7 +464,7 @@ Object BlockJson(const BlockDefinition& b) {
   Object o;
   o.Add("button", b.button)
       .Add("clickHandler", b.clickHandler)
-      .Add("routine", b.routine)
+      .Add("routine", RoutineOf(b.routine).name)
       .Add("kBox", b.kBox)
       .Add("nBox", b.nBox)
       .Add("resultBox", b.resultBox)

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/routine_table.h"
-#include "window/calculator_block.h"
 #include "definition/accessible_texts.h"
 #include "definition/keyboard_traversal.h"
 #include "definition/main_window_definition.h"
+#include "engine/routine_table.h"
+#include "window/calculator_block.h"
 #include "window/result_box.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
@@ -114,8 +114,7 @@ void TForm1::CreateLabels() {
 
 void TForm1::CreateBlocks() {
   for (const BlockDefinition& block : BlockDefinitions()) {
-    const CountingRoutine* routine = FindCountingRoutine(block.routine);
-    Q_ASSERT(routine != nullptr);
+    const CountingRoutine& routine = RoutineOf(block.routine);
     const QString initialInput = ToQString(kInputBoxInitialText);
     QLineEdit* kBox = nullptr;
     if (!block.kBox.empty()) kBox = CreateBox(this, block.kBox, block.kBoxAt, initialInput);
@@ -131,7 +130,7 @@ void TForm1::CreateBlocks() {
     button->setAutoDefault(false);
     button->setDefault(false);
     button->installEventFilter(this);
-    auto* handler = new CalculatorBlock(*routine, kBox, nBox, button, resultBox);
+    auto* handler = new CalculatorBlock(routine, kBox, nBox, button, resultBox);
     handler->setObjectName(ToQString(block.clickHandler));
     blocks_.push_back(handler);
   }

@@ -7,20 +7,16 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "exact/exact_count.h"
 #include "text/click_answer.h"
+#include "text/translatable.h"
 
 namespace combcalc {
 
 inline constexpr char kExactTextContext[] = "ExactCount";
-
-// (context, Russian source) -> the text in the user's language.
-using Translator = std::function<std::string(std::string_view context, std::string_view source)>;
-std::string Untranslated(std::string_view context, std::string_view source);
 
 // A count of up to kLongestShownCount digits is shown whole; a longer one
 // as its first and last kShownCountEnds digits and its number of digits.

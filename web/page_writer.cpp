@@ -212,7 +212,7 @@ class AccessibleTextsByLanguage {
   explicit AccessibleTextsByLanguage(const Translations& translations) {
     for (const std::string& language : translations.Languages()) {
       auto& texts = byLanguage_.emplace_back(language, TextsOfControls{}).second;
-      const auto translate = [&](std::string_view source) {
+      const auto translate = [&](std::string_view /*context*/, std::string_view source) {
         return translations.Translated(language, source);
       };
       for (ControlAccessibleText& text : AccessibleTextsOf(translate)) {

@@ -8,8 +8,8 @@
 
 #include "engine/errors.h"
 #include "engine/routine_table.h"
-#include "text/click_answer.h"
 #include "tests/support/exact_by_name.h"
+#include "text/click_answer.h"
 
 namespace combcalc {
 namespace {

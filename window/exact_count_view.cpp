@@ -29,20 +29,10 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noexcept {
-  try {
-    return ExactCountForClickIsSlow(routine, arguments);
-  } catch (...) {
-    return true;
-  }
-}
-
-// Each count on a thread of its own, so that a slow one holds up no other.
-// The routine table lives for the whole program, so the thread may keep a
-// reference to its entry; the count never raises.
-QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArguments arguments) {
-  return RunInBackground<ExactCount>(
-      [&routine, arguments] { return ExactCountForClick(routine, arguments); });
+// Each count on a thread of its own, so that a slow one holds up no other;
+// the count never raises.
+QFuture<ExactCount> CountInBackground(const ExactCountPlan& plan) {
+  return RunInBackground<ExactCount>([plan] { return ExactCountForClick(plan); });
 }
 
 // The reasons Qt gives when the keyboard moves the focus: Tab, Shift+Tab
@@ -150,8 +140,12 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   count_.reset();
   if (!answer.arguments) {
     count_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
-  } else if (!IsSlow(routine_, *answer.arguments)) {
-    count_ = ExactCountForClick(routine_, *answer.arguments);
+    Show();
+    return;
+  }
+  const ExactCountPlan plan = ExactCountPlanForClick(routine_, *answer.arguments);
+  if (plan.kind != ExactCountPlan::Kind::kSlow) {
+    count_ = ExactCountForClick(plan);
   } else {
     auto* watcher = new QFutureWatcher<ExactCount>(this);
     pending_ = watcher;
@@ -168,7 +162,7 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
         // The tooltip keeps saying the count is being computed.
       }
     });
-    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
+    watcher->setFuture(CountInBackground(plan));
   }
   Show();
 }
@@ -185,11 +179,12 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
   lastClickFailed_ = true;
   error_ = answer;
   errorCount_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
-  const bool takesLine =
-      answer.ErrorBoxTakesExactLine() &&
-      ExactCountWithinLimit(routine_.name, answer.arguments->n, answer.arguments->k);
-  if (takesLine && !IsSlow(routine_, *answer.arguments)) {
-    errorCount_ = ExactCountForClick(routine_, *answer.arguments);
+  const std::optional<ExactCountPlan> plan =
+      answer.arguments ? std::optional(ExactCountPlanForClick(routine_, *answer.arguments))
+                       : std::nullopt;
+  const bool takesLine = plan && ErrorBoxTakesCount(answer, *plan);
+  if (takesLine && plan->kind != ExactCountPlan::Kind::kSlow) {
+    errorCount_ = ExactCountForClick(*plan);
   } else if (takesLine) {
     errorCount_.reset();
     auto* watcher = new QFutureWatcher<ExactCount>(this);
@@ -206,7 +201,7 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
         // The pending line stays, and there is nothing to copy.
       }
     });
-    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
+    watcher->setFuture(CountInBackground(*plan));
   }
   Show();
   if (!takesLine) return {};

@@ -20,8 +20,12 @@
 // Surjections, Stirling2, DistinctIntoIdentical:
 //                      n lg(k') <= kMaxCountBits and
 //                      k' n lg(k') <= kMaxStirlingWork        n = k = 2441; (3527, 1763)
-// PartitionsAtMost     k <= 2, or n <= kMaxPartitionN          (50000, about 200)
-// PartitionsExactly    k <= 2, or n - k <= kMaxPartitionN      (50000 + k, about 200)
+// PartitionsAtMost     k <= 2; or n <= kMaxPartitionN, every k  (65000, about 220)
+//                      (p(n) by its formula, its work sqrt(n));
+//                      or 2k >= n and n - k <= kMaxPartitionN:
+//                        p(n) less p(0) + ... + p(n-k-1)       (2147483647, 2147418648)
+//                      k >= n is the second with n - k <= 0:  p(2147483647)
+// PartitionsExactly    as PartitionsAtMost at (n - k, k)        (65000 + k, about 220)
 //
 // Worst cases on one core, GMP 6.2 on x86-64, bench/exact_bench (medians
 // on a shared machine): the powers and binomial forms 1 ms at most, the
@@ -54,7 +58,10 @@ inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 16;
 inline constexpr std::uint64_t kMaxDerangementN = 10000;
 // The alternating sums add k' + 1 terms of about n lg(k') bits each.
 inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 26;
-inline constexpr std::uint64_t kMaxPartitionN = 50000;
+// The residue tables' n, the work figure of the partition counts: a table
+// of n entries, or sqrt(n) where p(n) comes from its formula (at most
+// 46340 within a block).
+inline constexpr std::uint64_t kMaxPartitionN = 65000;
 
 // ExactCountIsSlow: above these, in the same units, a count may take tens
 // of milliseconds on one core with GMP. The powers, binomial forms and

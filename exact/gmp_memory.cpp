@@ -221,19 +221,15 @@ void FlintFree(void* block) {
 }
 #endif
 
-// The libraries' caches that a failed count may have left on blocks it
-// allocated: MPFR's constants, and FLINT's integers kept for reuse.
-// Emptied while the scope still records, so that the blocks they free
-// leave its tables before the tables' remainder is freed.
-void EmptyCaches() {
+}  // namespace
+
+void EmptyLibraryCaches() {
 #ifdef COMBCALC_EXACT_FLINT
   flint_cleanup();  // MPFR's caches too
 #else
   mpfr_free_cache();
 #endif
 }
-
-}  // namespace
 
 void InstallThrowingGmpMemory() {
   static const bool installed = [] {
@@ -257,7 +253,9 @@ GmpMemoryScope::GmpMemoryScope() : owner_(!scope.active) {
 
 GmpMemoryScope::~GmpMemoryScope() {
   if (!owner_) return;
-  if (scope.failed) EmptyCaches();
+  // While the scope still records, so that the blocks the caches free
+  // leave its tables before the tables' remainder is freed.
+  if (scope.failed) EmptyLibraryCaches();
   // Inactive first, so that freeing does not touch the table being read.
   scope.active = false;
   if (scope.failed) {

@@ -1,7 +1,9 @@
-// GMP's memory through functions that raise std::bad_alloc where memory
-// runs out. GMP's own functions print a message and abort the process, so
-// the exact counts install these before they call GMP, and a count that
-// runs short unwinds through GMP's C code (compiled with unwind tables).
+// GMP's memory (and so MPFR's) and FLINT's through functions that raise
+// std::bad_alloc where memory runs out. The libraries' own functions print
+// a message and abort the process, so the exact counts install these
+// before they call them, and a count that runs short unwinds through their
+// C code (compiled with unwind tables). FLINT's other stops throw
+// std::logic_error.
 //
 // GMP is not written for that: it frees an integer's old limbs before it
 // allocates the new ones, so a failed call may leave an integer pointing
@@ -32,6 +34,11 @@ class GmpMemoryScope {
  private:
   bool owner_;
 };
+
+// MPFR's constants and FLINT's integers kept for reuse, on this thread,
+// freed: a count that uses them empties them as it ends, so that none
+// outlives it on blocks of its scope, and a failed scope does so first.
+void EmptyLibraryCaches();
 
 // Whether an allocation has failed inside this thread's scope: its
 // integers may point at freed blocks and must not be cleared.

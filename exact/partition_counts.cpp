@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -13,6 +14,7 @@
 
 #include "engine/platform.h"
 #include "exact/big_integer.h"
+#include "exact/partition_numbers.h"
 
 #ifdef COMBCALC_EXACT_THREADS
 #include "exact/usable_cpus.h"
@@ -181,6 +183,20 @@ Lanes CountByTable(std::int64_t k, Lanes q, std::span<Lanes> a) {
   return a[size - 1];
 }
 
+// The sum of p[m - offset] over the offsets, in two accumulators: the
+// loads of one do not wait for the additions of the other.
+Lanes SumAt(std::span<const Lanes> p, std::size_t m, std::span<const std::size_t> offsets) {
+  Lanes even{};
+  Lanes odd{};
+  std::size_t i = 0;
+  for (; i + 1 < offsets.size(); i += 2) {
+    even += p[m - offsets[i]];
+    odd += p[m - offsets[i + 1]];
+  }
+  if (i < offsets.size()) even += p[m - offsets[i]];
+  return even + odd;
+}
+
 // p(m) by Euler's pentagonal recurrence. With R(x) = prod_{i>k} (1 - x^i),
 // the generating function of the count is P(x) R(x), P that of p. R is
 // unfolded from the inside: with e_j = jk + j(j+1)/2,
@@ -188,9 +204,11 @@ Lanes CountByTable(std::int64_t k, Lanes q, std::span<Lanes> a) {
 // and V_j = (-1)^j + x^(k+j+1) V_(j+1) / (1 - x^(j+1)) gives V_0 = R, each
 // step over the coefficients from e_j to n only, so that at most about
 // sqrt(2n) steps of at most n additions suffice for every k. p and v have
-// n+1 entries each; v is not read where k >= n.
-Lanes CountByPentagonalNumbers(std::int64_t k, Lanes q, const PentagonalOffsets& offsets,
-                               std::span<Lanes> p, std::span<Lanes> v) {
+// n+1 entries each; v is not read where k >= n. sumOfP: p(0) + ... + p(n)
+// instead.
+Lanes CountByPentagonalNumbers(std::int64_t k, bool sumOfP, Lanes q,
+                               const PentagonalOffsets& offsets, std::span<Lanes> p,
+                               std::span<Lanes> v) {
   const std::size_t size = p.size();
   const auto n = static_cast<std::int64_t>(size) - 1;
   const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
@@ -201,16 +219,15 @@ Lanes CountByPentagonalNumbers(std::int64_t k, Lanes q, const PentagonalOffsets&
   for (std::size_t m = 1; m < size; ++m) {
     while (plusCount < offsets.plus.size() && offsets.plus[plusCount] <= m) ++plusCount;
     while (minusCount < offsets.minus.size() && offsets.minus[minusCount] <= m) ++minusCount;
-    Lanes plus{};
-    Lanes minus{};
-    for (const std::size_t offset : std::span(offsets.plus).first(plusCount)) {
-      plus += p[m - offset];
-    }
-    for (const std::size_t offset : std::span(offsets.minus).first(minusCount)) {
-      minus += p[m - offset];
-    }
+    const Lanes plus = SumAt(p, m, std::span(offsets.plus).first(plusCount));
+    const Lanes minus = SumAt(p, m, std::span(offsets.minus).first(minusCount));
     const Lanes sum = plus + (bias - minus);
     for (std::size_t t = 0; t < kLanes; ++t) p[m][t] = sum[t] % q[t];
+  }
+  if (sumOfP) {
+    Lanes total{};
+    for (const Lanes& residue : p) total = AddMod(total, residue, q);
+    return total;
   }
   if (k >= n) return p[size - 1];
 
@@ -248,8 +265,11 @@ struct Workspace {
 // The way of computing the count, the same for every group of primes.
 class Way {
  public:
-  Way(std::int64_t n, std::int64_t k)
-      : n_(n), k_(k), byTable_(2 * TableAdditions(n, k) <= PentagonalAdditions(n, k)) {
+  Way(std::int64_t n, std::int64_t k, bool sumOfP)
+      : n_(n),
+        k_(sumOfP ? n : k),
+        sumOfP_(sumOfP),
+        byTable_(!sumOfP && 2 * TableAdditions(n, k) <= PentagonalAdditions(n, k)) {
     if (!byTable_) offsets_ = PentagonalOffsetsBelow(static_cast<std::size_t>(n) + 1);
   }
 
@@ -262,12 +282,13 @@ class Way {
   }
   Lanes Count(Lanes q, Workspace& space) const {
     return byTable_ ? CountByTable(k_, q, space.first)
-                    : CountByPentagonalNumbers(k_, q, offsets_, space.first, space.second);
+                    : CountByPentagonalNumbers(k_, sumOfP_, q, offsets_, space.first, space.second);
   }
 
  private:
   std::int64_t n_;
   std::int64_t k_;
+  bool sumOfP_;
   bool byTable_;
   PentagonalOffsets offsets_;
 };
@@ -379,14 +400,21 @@ class JoinedThread {
 
 }  // namespace
 
-void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
-                                const PartitionThreadFaults& faults) {
+namespace {
+
+// The count of the way from the residues of its bound's primes.
+void CountByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, bool sumOfP, unsigned threads,
+                     const PartitionThreadFaults& faults) {
   if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
-  const auto groups = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits) / kLanes + 1;
+  // The sum of n+1 numbers up to p(n).
+  const int bits =
+      CountBitsBound(n, k) +
+      (sumOfP ? static_cast<int>(std::bit_width(static_cast<std::uint64_t>(n) + 1)) : 0);
+  const auto groups = static_cast<std::size_t>(bits / kPrimeBits) / kLanes + 1;
   const std::size_t primes = groups * kLanes;
   if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
   std::vector<std::uint64_t> residues(primes);
-  const Way way(n, k);
+  const Way way(n, k, sumOfP);
   GroupRun run(way, residues, faults);
 #ifdef COMBCALC_EXACT_THREADS
   // Below this a thread costs more than its share of the residues.
@@ -444,17 +472,64 @@ void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, uns
   }
 }
 
+}  // namespace
+
+void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
+                                const PartitionThreadFaults& faults) {
+  CountByResidues(out, n, k, false, threads, faults);
+}
+
+void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads) {
+  if (count <= 0) {
+    mpz_set_ui(out, 0);
+    return;
+  }
+  CountByResidues(out, count - 1, count - 1, true, threads, {});
+}
+
+namespace {
+
+// floor(sqrt(x)), exact whatever the square root's rounding.
+std::uint64_t IntegerSqrt(std::uint64_t x) {
+  auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(x)));
+  while (r > 0 && r * r > x) --r;
+  while ((r + 1) * (r + 1) <= x) ++r;
+  return r;
+}
+
+// With 2k >= n, a largest part j > k leaves any partition of n - j < j, so
+// p(n, at most k) = p(n) - (p(0) + ... + p(n-k-1)): p(n) by its formula
+// (work sqrt(n)) and the sum by the residue table of n - k. Taken where
+// that table is smaller than the count's own.
+std::uint64_t TailWork(Count n, Count k) {
+  return std::max(IntegerSqrt(n), k >= n ? 0 : n - k);
+}
+bool ByTail(Count n, Count k) {
+  return 2 * k >= n && TailWork(n, k) < n;
+}
+
+}  // namespace
+
 void PartitionsAtMostCount(mpz_ptr out, Count n, Count k) {
   if (n == 0 || k <= 1) {
     mpz_set_ui(out, n == 0 || k == 1 ? 1 : 0);
   } else if (k == 2) {
     SetU64(out, n / 2 + 1);
+  } else if (ByTail(n, k)) {
+    PartitionNumber(out, static_cast<std::int64_t>(n));
+    if (k < n) {
+      Big below;
+      PartitionNumbersBelowByResidues(below.get(), static_cast<std::int64_t>(n - k));
+      mpz_sub(out, out, below.get());
+    }
   } else {
     PartitionsAtMostByResidues(out, static_cast<std::int64_t>(n), static_cast<std::int64_t>(k));
   }
 }
+// The largest residue table the count takes, or sqrt(n) for p(n).
 std::uint64_t PartitionsAtMostWork(Count n, Count k) {
-  return k <= 2 ? 0 : n;
+  if (k <= 2 || n <= 1) return 0;
+  return ByTail(n, k) ? TailWork(n, k) : n;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // The partition counts: PartitionsAtMost p(n, at most k parts) and
 // PartitionsExactly p(n, exactly k) = p(n - k, at most k), each with its
-// work figure (n, for the residue tables) and its digit estimate beyond the
-// limit; and the algorithm behind them, by residues modulo 53-bit primes
-// joined by the Chinese remainder theorem.
+// work figure (the largest residue table it takes, or sqrt(n) where p(n)
+// comes from its formula, exact/partition_numbers.h) and its digit
+// estimate beyond the limit; and the algorithm behind the tables, by
+// residues modulo 53-bit primes joined by the Chinese remainder theorem.
 //
 // Memory, for W workers (the calling thread and W - 1 threads, W at most
 // the CPUs the process may use and the groups of two primes): each worker
@@ -51,5 +52,9 @@ struct PartitionThreadFaults {
 // first worker's exception is thrown once every thread is joined.
 void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads = 0,
                                 const PartitionThreadFaults& faults = {});
+
+// out = p(0) + p(1) + ... + p(count - 1), 0 for count <= 0, by the same
+// residues; count - 1 at most as n above.
+void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads = 0);
 
 }  // namespace combcalc::exact_detail

@@ -21,8 +21,8 @@ heavy=(
   $'DistinctIntoIdentical\t2441\t2441'
   $'Surjections\t2441\t2441'
   $'Stirling2\t3527\t1763'
-  $'PartitionsAtMost\t50000\t200'
-  $'PartitionsAtMost\t50000\t50000'
+  $'PartitionsAtMost\t65000\t220'
+  $'PartitionsAtMost\t2147483647\t2147418647'
   $'PartitionsExactly\t75000\t25000'
   $'Derangements\t10000'
   $'Combinations\t65532\t32766'
@@ -63,7 +63,7 @@ for megabytes in 16 24 32 48 64 96 128 256; do
 done
 
 # Single mode keeps the result and its exit status; only the count goes.
-for command in "DistinctIntoIdentical 2441 2441" "Stirling2 3527 1763" "PartitionsAtMost 50000 200"; do
+for command in "DistinctIntoIdentical 2441 2441" "Stirling2 3527 1763" "PartitionsAtMost 65000 220" "PartitionsAtMost 2147483647 2147483647"; do
   # shellcheck disable=SC2086
   "$cli" --exact $command >"$scratch/want" 2>/dev/null
   want_status=$?

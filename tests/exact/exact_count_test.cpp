@@ -16,8 +16,8 @@
 #include "engine/partitions.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
-#include "tests/support/test_size.h"
 #include "tests/support/exact_by_name.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
@@ -374,10 +374,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"Stirling2", 8000, 292, 8000, 293},
                     LimitCase{"Stirling2", 3527, 1763, 3528, 1764},
                     LimitCase{"DistinctIntoIdentical", 2441, 2441, 2442, 2442},
-                    LimitCase{"PartitionsAtMost", 50000, 50000, 50001, 50001},
-                    LimitCase{"PartitionsAtMost", 50000, 223, 50001, 223},
-                    LimitCase{"PartitionsExactly", 50003, 3, 50004, 3},
-                    LimitCase{"PartitionsExactly", 50200, 200, 50201, 200}));
+                    LimitCase{"PartitionsAtMost", 65000, 223, 65001, 223},
+                    LimitCase{"PartitionsAtMost", 65001, 32501, 65001, 32500},
+                    LimitCase{"PartitionsAtMost", 130000, 65000, 130001, 65000},
+                    LimitCase{"PartitionsAtMost", 2147483647, 2147418647, 2147483647, 2147418646},
+                    LimitCase{"PartitionsExactly", 65003, 3, 65004, 3},
+                    LimitCase{"PartitionsExactly", 65200, 200, 65201, 200},
+                    LimitCase{"PartitionsExactly", 2147483647, 1073709324, 2147483647,
+                              1073709323}));
 
 // Every count the limits promise: 10,000 digits of the powers and the
 // binomial forms, the whole square up to 2,000 for the set partitions,
@@ -402,9 +406,19 @@ TEST(LimitTest, CoversTheCountsOfTenThousandDigits) {
       EXPECT_TRUE(WithinLimit(routine, k, 2000)) << routine << k;
     }
   }
-  for (std::int64_t k = 0; k <= 29001; ++k) {
-    ASSERT_TRUE(WithinLimit("PartitionsAtMost", 29000, k)) << k;
-    ASSERT_TRUE(WithinLimit("PartitionsExactly", 29000, k)) << k;
+  for (std::int64_t k = 0; k <= 65001; ++k) {
+    ASSERT_TRUE(WithinLimit("PartitionsAtMost", 65000, k)) << k;
+    ASSERT_TRUE(WithinLimit("PartitionsExactly", 65000, k)) << k;
+  }
+  // p(n) for every n of a block, and below it every k from n - 65000 on.
+  for (std::int64_t n : {std::int64_t{65001}, std::int64_t{1000000}, std::int64_t{2147483647}}) {
+    for (std::int64_t k : {n - 65000, n - 1, n, std::int64_t{2147483647}}) {
+      if (2 * k < n) continue;
+      EXPECT_TRUE(WithinLimit("PartitionsAtMost", n, k)) << n << ", " << k;
+      if (n + k <= 2147483647) {
+        EXPECT_TRUE(WithinLimit("PartitionsExactly", n + k, k)) << n << ", " << k;
+      }
+    }
   }
 }
 
@@ -428,9 +442,14 @@ TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_TRUE(IsSlow("DistinctIntoIdentical", 2441, 2441));
   EXPECT_FALSE(IsSlow("DistinctIntoIdentical", 2442, 2442));
   EXPECT_FALSE(IsSlow("Stirling2", 100, 50));
-  EXPECT_TRUE(IsSlow("PartitionsAtMost", 29000, 29000));
+  EXPECT_TRUE(IsSlow("PartitionsAtMost", 29000, 2000));
   EXPECT_FALSE(IsSlow("PartitionsAtMost", 29000, 2));
-  EXPECT_FALSE(IsSlow("PartitionsAtMost", 50001, 50001));
+  // p(n) by its formula is quick up to 10^8.
+  EXPECT_FALSE(IsSlow("PartitionsAtMost", 29000, 29000));
+  EXPECT_FALSE(IsSlow("PartitionsAtMost", 100000000, 100000000));
+  EXPECT_TRUE(IsSlow("PartitionsAtMost", 100020001, 100020001));
+  EXPECT_TRUE(IsSlow("PartitionsAtMost", 2147483647, 2147483647));
+  EXPECT_FALSE(IsSlow("PartitionsAtMost", 65001, 223));
   EXPECT_FALSE(IsSlow("PartitionsExactly", 1000, 500));
 }
 
@@ -478,7 +497,8 @@ TEST(ArgumentTest, NegativeArgumentsHaveNoCount) {
       const ExactCount count = ExactCountOf(plan);
       EXPECT_EQ(plan.kind, ExactCountPlan::Kind::kNegativeArgument)
           << routine.name << "(" << n << ", " << k << ")";
-      EXPECT_EQ(count.kind, Kind::kNegativeArgument) << routine.name << "(" << n << ", " << k << ")";
+      EXPECT_EQ(count.kind, Kind::kNegativeArgument)
+          << routine.name << "(" << n << ", " << k << ")";
       EXPECT_TRUE(count.digits.empty());
     }
   }

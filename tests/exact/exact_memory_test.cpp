@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{"Stirling", "Stirling2", 900, 450},
                     MemoryCase{"BellSum", "DistinctIntoIdentical", 500, 500},
                     MemoryCase{"PartitionResidues", "PartitionsAtMost", 20000, 150},
-                    MemoryCase{"PartitionsExactly", "PartitionsExactly", 12000, 3000}),
+                    MemoryCase{"PartitionsExactly", "PartitionsExactly", 12000, 3000},
+                    MemoryCase{"PartitionNumber", "PartitionsAtMost", 1000000, 1000000},
+                    MemoryCase{"PartitionTail", "PartitionsAtMost", 200000, 190000}),
     [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

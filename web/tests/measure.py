@@ -60,8 +60,8 @@ EXACT_SLOWEST = {
     "Surjections": (2450, 1225),
     "Stirling2": (2450, 1225),
     "DistinctIntoIdentical": (2450, 1225),
-    "PartitionsAtMost": (50000, 1000),
-    "PartitionsExactly": (50000, 3000),
+    "PartitionsAtMost": (2147483647, 2147418647),
+    "PartitionsExactly": (65220, 220),
 }
 
 COUNTED_SCRIPT = """

@@ -4,7 +4,10 @@
 # (tools/debian-packages-web.txt, through tools/install-deps.sh), builds
 # with emscripten in build-wasm/ (which also holds combcalc-cli.js for
 # Node, and GNU GMP built for WebAssembly from Debian's source package by
-# tools/gmp-from-source.sh, once) and lays the site out.
+# tools/gmp-from-source.sh, once), against MPFR and FLINT built from theirs
+# by tools/flint-from-source.sh into a cache outside the clone (once per
+# source version, for every clone on the machine: COMBCALC_CACHE, by
+# default ~/.cache/combcalc), and lays the site out.
 #
 #   tools/web.sh                 # then: python3 -m http.server -d build-web
 set -euo pipefail
@@ -19,12 +22,16 @@ node="$(command -v node || command -v nodejs)"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs="${JOBS:-$(nproc)}"
 "$root/tools/gmp-from-source.sh" "$build/gmp" "$jobs"
+libraries="${COMBCALC_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/combcalc}/wasm-mpfr-flint"
+"$root/tools/flint-from-source.sh" "$libraries" "$build/gmp" "$jobs"
 # emcmake would run the build's Node programs with an option that newer
 # Node versions refuse; name the interpreter instead. Emscripten's toolchain
-# searches for libraries inside its find roots only, so GMP's folder is one.
+# searches for libraries inside its find roots only, so the libraries'
+# folders are among them.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOMBCALC_WERROR=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DCOMBCALC_GMP_ROOT="$build/gmp" \
-  -DCMAKE_FIND_ROOT_PATH="$build/gmp" >/dev/null
+  -DCOMBCALC_MPFR_ROOT="$libraries" -DCOMBCALC_FLINT_ROOT="$libraries" \
+  -DCMAKE_FIND_ROOT_PATH="$build/gmp;$libraries" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 rm -rf "$site"

@@ -18,7 +18,7 @@ depends_names() {  # each entry of a package's Depends on its own line, without 
 }
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "combcalc Depends: $depends"
-for needed in libc6 libgcc-s1 libgmp10 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+for needed in libc6 libgcc-s1 libgmp10 libmpfr6 libflint17 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
   depends_names "$deb" | grep -qx "$needed" || fail "combcalc's Depends lacks $needed"
 done
 # dpkg-shlibdeps gives versioned library dependencies; unversioned ones would
@@ -27,8 +27,8 @@ grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "the Qt Widgets dependency h
 [[ "$(dpkg-deb -f "$deb" Recommends)" == "combcalc-cli (= $version), qt6-translations-l10n" ]] ||
   fail "combcalc recommends '$(dpkg-deb -f "$deb" Recommends)'"
 echo "combcalc-cli Depends: $(dpkg-deb -f "$cli_deb" Depends)"
-[[ "$(depends_names "$cli_deb" | LC_ALL=C sort | tr '\n' ' ')" == "libc6 libgcc-s1 libgmp10 libstdc++6 " ]] ||
-  fail "combcalc-cli depends on more than the C and C++ runtime and GMP: $(dpkg-deb -f "$cli_deb" Depends)"
+[[ "$(depends_names "$cli_deb" | LC_ALL=C sort | tr '\n' ' ')" == "libc6 libflint17 libgcc-s1 libgmp10 libmpfr6 libstdc++6 " ]] ||
+  fail "combcalc-cli depends on more than the C and C++ runtime, GMP, MPFR and FLINT: $(dpkg-deb -f "$cli_deb" Depends)"
 
 packaged_files() {  # the regular files and links of packages, relative
   for package_file in "$@"; do dpkg-deb -c "$package_file"; done |

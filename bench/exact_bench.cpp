@@ -23,6 +23,7 @@
 #include "exact/exact_count.h"
 #include "exact/gmp_memory.h"
 #include "exact/partition_counts.h"
+#include "exact/partition_numbers.h"
 #include "exact/usable_cpus.h"
 
 #if COMBCALC_LINUX
@@ -82,12 +83,58 @@ EXACT_CASE(Stirling2_8000_292, combcalc::RoutineId::kStirling2, 8000, 292);
 EXACT_CASE(Stirling2_65532_2, combcalc::RoutineId::kStirling2, 65532, 2);
 EXACT_CASE(DistinctIntoIdentical_2441_2441, combcalc::RoutineId::kDistinctIntoIdentical, 2441,
            2441);
-EXACT_CASE(PartitionsAtMost_50000_50000, combcalc::RoutineId::kPartitionsAtMost, 50000, 50000);
-EXACT_CASE(PartitionsAtMost_50000_25000, combcalc::RoutineId::kPartitionsAtMost, 50000, 25000);
-EXACT_CASE(PartitionsAtMost_50000_1000, combcalc::RoutineId::kPartitionsAtMost, 50000, 1000);
-EXACT_CASE(PartitionsAtMost_50000_300, combcalc::RoutineId::kPartitionsAtMost, 50000, 300);
-EXACT_CASE(PartitionsAtMost_50000_200, combcalc::RoutineId::kPartitionsAtMost, 50000, 200);
-EXACT_CASE(PartitionsExactly_75000_25000, combcalc::RoutineId::kPartitionsExactly, 75000, 25000);
+// The residue tables at their n, about where the pentagonal way takes over.
+EXACT_CASE(PartitionsAtMost_65000_32499, combcalc::RoutineId::kPartitionsAtMost, 65000, 32499);
+EXACT_CASE(PartitionsAtMost_65000_1000, combcalc::RoutineId::kPartitionsAtMost, 65000, 1000);
+EXACT_CASE(PartitionsAtMost_65000_300, combcalc::RoutineId::kPartitionsAtMost, 65000, 300);
+EXACT_CASE(PartitionsAtMost_65000_250, combcalc::RoutineId::kPartitionsAtMost, 65000, 250);
+EXACT_CASE(PartitionsAtMost_65000_200, combcalc::RoutineId::kPartitionsAtMost, 65000, 200);
+EXACT_CASE(PartitionsExactly_65250_250, combcalc::RoutineId::kPartitionsExactly, 65250, 250);
+// p(n) by its formula, and p(n) less the partition numbers below 65000.
+EXACT_CASE(PartitionsAtMost_2147483647_2147483647, combcalc::RoutineId::kPartitionsAtMost,
+           2147483647, 2147483647);
+EXACT_CASE(PartitionsAtMost_2147483647_2147418647, combcalc::RoutineId::kPartitionsAtMost,
+           2147483647, 2147418647);
+EXACT_CASE(PartitionsAtMost_130000_65000, combcalc::RoutineId::kPartitionsAtMost, 130000, 65000);
+EXACT_CASE(PartitionsExactly_2147483647_1073709324, combcalc::RoutineId::kPartitionsExactly,
+           2147483647, 1073709324);
+
+// p(n) alone: FLINT's (where the build has FLINT, else the same as the
+// next) beside the project's formula on MPFR, the ratio of the two read
+// from one run; the decimal text is not made here.
+void BM_PartitionNumber(benchmark::State& state, bool flint) {
+  const std::int64_t n = state.range(0);
+  if (flint && !combcalc::exact_detail::PartitionNumberIsFlint()) {
+    state.SkipWithError("built without FLINT");
+    return;
+  }
+  mpz_t out;
+  mpz_init(out);
+  for (auto _ : state) {
+    if (flint) {
+      combcalc::exact_detail::PartitionNumber(out, n);
+    } else {
+      combcalc::exact_detail::PartitionNumberByRademacher(out, n);
+    }
+  }
+  mpz_clear(out);
+}
+BENCHMARK_CAPTURE(BM_PartitionNumber, Flint, true)
+    ->ArgName("n")
+    ->Arg(1000000)
+    ->Arg(100000000)
+    ->Arg(2147483647)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PartitionNumber, MpfrFormula, false)
+    ->ArgName("n")
+    ->Arg(1000000)
+    ->Arg(100000000)
+    ->Arg(2147483647)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void Count(std::int64_t n, std::int64_t k, unsigned threads) {
   mpz_t out;
@@ -165,12 +212,12 @@ void BM_PartitionThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_PartitionThreads)
     ->ArgNames({"n", "k", "threads"})
-    ->Args({50000, 200, 1})
-    ->Args({50000, 200, 2})
-    ->Args({50000, 200, 0})
-    ->Args({50000, 50000, 1})
-    ->Args({50000, 50000, 2})
-    ->Args({50000, 50000, 0})
+    ->Args({65000, 250, 1})
+    ->Args({65000, 250, 2})
+    ->Args({65000, 250, 0})
+    ->Args({65000, 65000, 1})
+    ->Args({65000, 65000, 2})
+    ->Args({65000, 65000, 0})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -20,8 +20,8 @@
 #define COMBCALC_X87_EXTENDED 0
 #endif
 
-// The partition table's AVX2 loop is built: 64-bit x86 beside the x87
-// unit's type.
+// The partition tables' AVX2 loops are built (the engine's table and the
+// exact counts' residues): 64-bit x86 beside the x87 unit's type.
 #if COMBCALC_X87_EXTENDED && defined(__x86_64__)
 #define COMBCALC_PARTITION_AVX2 1
 #else

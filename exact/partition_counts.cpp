@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <stdexcept>
@@ -88,25 +89,47 @@ constexpr auto kPrimes = std::to_array<std::uint64_t>(
      0x3ffffffffffa67ULL, 0x3ffffffffffa45ULL, 0x3ffffffffffa31ULL, 0x3ffffffffffa27ULL,
      0x3ffffffffff9e3ULL, 0x3ffffffffff9c7ULL, 0x3ffffffffff9bbULL, 0x3ffffffffff983ULL});
 constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
-// The residues of this many primes go through each loop side by side, as
-// one vector of the compiler's (GCC and Clang); where the machine has no
-// such vectors, it splits them.
-constexpr std::size_t kLanes = 2;
+// The residues of two primes go through each loop side by side, as one
+// vector of the compiler's (GCC and Clang), which every target builds;
+// where the machine has no such vectors, it splits them. With AVX2 (x86-64,
+// asked at run time) four primes go side by side instead, through the same
+// loops compiled for it: half the passes over the tables for the same count.
 // Passing these by value changes the ABI on targets without vector
-// registers (i386 without SSE), which GCC warns of; every function taking
-// them is internal to this file, so no ABI boundary is crossed.
+// registers (i386 without SSE, x86-64 without AVX), which GCC warns of;
+// every function taking them is internal to this file, so no ABI boundary
+// is crossed.
 #if COMBCALC_GCC
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
-using Lanes = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
-constexpr Lanes kOnes = {1, 1};
-static_assert(kLanes == 2, "kOnes has one 1 for each lane");
+using Lanes = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+using WideLanes = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+template <typename V>
+constexpr std::size_t kLanesOf = sizeof(V) / sizeof(std::uint64_t);
+template <typename V>
+V Ones() {
+  V ones{};
+  for (std::size_t t = 0; t < kLanesOf<V>; ++t) ones[t] = 1;
+  return ones;
+}
 // Above this the residues of one sign could overflow before they are reduced.
 constexpr std::int64_t kLargestN = 300000;
 
+// x mod q for any 64-bit x and q = 2^54 - c, c < 2^11 (every prime
+// here): x = h 2^54 + l is h c + l mod q, under 2q, without a division.
+constexpr std::uint64_t kLow54 = (std::uint64_t{1} << 54) - 1;
+static_assert(std::ranges::all_of(kPrimes, [](std::uint64_t q) {
+  return q <= kLow54 && kLow54 + 1 - q < (std::uint64_t{1} << 11);
+}));
+template <typename V>
+V Reduce(V x, V q) {
+  const V y = (x & kLow54) + (x >> 54) * ((kLow54 + 1) - q);
+  return y - (q & static_cast<V>(y >= q));
+}
+
 // a + b modulo q, for a, b < q < 2^63, without a branch.
-Lanes AddMod(Lanes a, Lanes b, Lanes q) {
-  const Lanes s = a + b - q;
+template <typename V>
+V AddMod(V a, V b, V q) {
+  const V s = a + b - q;
   return s + (q & (0 - (s >> 63)));
 }
 std::uint64_t AddMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
@@ -142,7 +165,8 @@ int CountBitsBound(std::int64_t n, std::int64_t k) {
 
 // Additions of residues in each way of computing the count: the table of
 // parts up to k (k passes over n), or p(m) by Euler's pentagonal recurrence
-// (terms added unreduced, so at about half the price) and R below.
+// and R below. The pentagonal terms go unreduced, but through an index
+// each, which leaves both at about the same price (measured at n = 65000).
 std::uint64_t TableAdditions(std::int64_t n, std::int64_t k) {
   return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(k);
 }
@@ -173,10 +197,11 @@ PentagonalOffsets PentagonalOffsetsBelow(std::size_t size) {
 
 // Partitions of n into parts of size at most k, modulo the lanes' primes,
 // with a of n+1 entries to work in.
-Lanes CountByTable(std::int64_t k, Lanes q, std::span<Lanes> a) {
+template <typename V>
+V CountByTable(std::int64_t k, V q, std::span<V> a) {
   const std::size_t size = a.size();
-  std::fill(a.begin(), a.end(), Lanes{});
-  a[0] = kOnes;
+  std::fill(a.begin(), a.end(), V{});
+  a[0] = Ones<V>();
   for (std::size_t part = 1; part <= static_cast<std::size_t>(k) && part < size; ++part) {
     for (std::size_t m = part; m < size; ++m) a[m] = AddMod(a[m], a[m - part], q);
   }
@@ -185,9 +210,10 @@ Lanes CountByTable(std::int64_t k, Lanes q, std::span<Lanes> a) {
 
 // The sum of p[m - offset] over the offsets, in two accumulators: the
 // loads of one do not wait for the additions of the other.
-Lanes SumAt(std::span<const Lanes> p, std::size_t m, std::span<const std::size_t> offsets) {
-  Lanes even{};
-  Lanes odd{};
+template <typename V>
+V SumAt(std::span<const V> p, std::size_t m, std::span<const std::size_t> offsets) {
+  V even{};
+  V odd{};
   std::size_t i = 0;
   for (; i + 1 < offsets.size(); i += 2) {
     even += p[m - offsets[i]];
@@ -206,27 +232,28 @@ Lanes SumAt(std::span<const Lanes> p, std::size_t m, std::span<const std::size_t
 // sqrt(2n) steps of at most n additions suffice for every k. p and v have
 // n+1 entries each; v is not read where k >= n. sumOfP: p(0) + ... + p(n)
 // instead.
-Lanes CountByPentagonalNumbers(std::int64_t k, bool sumOfP, Lanes q,
-                               const PentagonalOffsets& offsets, std::span<Lanes> p,
-                               std::span<Lanes> v) {
+template <typename V>
+V CountByPentagonalNumbers(std::int64_t k, bool sumOfP, V q, const PentagonalOffsets& offsets,
+                           std::span<V> p, std::span<V> v) {
+  constexpr std::size_t kLanes = kLanesOf<V>;
   const std::size_t size = p.size();
   const auto n = static_cast<std::int64_t>(size) - 1;
-  const Lanes bias = q << 9;  // 512 q: above any sum of residues of one sign
+  const V bias = q << 9;  // 512 q: above any sum of residues of one sign
 
-  p[0] = kOnes;
+  p[0] = Ones<V>();
   std::size_t plusCount = 0;
   std::size_t minusCount = 0;
   for (std::size_t m = 1; m < size; ++m) {
     while (plusCount < offsets.plus.size() && offsets.plus[plusCount] <= m) ++plusCount;
     while (minusCount < offsets.minus.size() && offsets.minus[minusCount] <= m) ++minusCount;
-    const Lanes plus = SumAt(p, m, std::span(offsets.plus).first(plusCount));
-    const Lanes minus = SumAt(p, m, std::span(offsets.minus).first(minusCount));
-    const Lanes sum = plus + (bias - minus);
-    for (std::size_t t = 0; t < kLanes; ++t) p[m][t] = sum[t] % q[t];
+    const V plus = SumAt<V>(p, m, std::span(offsets.plus).first(plusCount));
+    const V minus = SumAt<V>(p, m, std::span(offsets.minus).first(minusCount));
+    const V sum = plus + (bias - minus);
+    p[m] = Reduce(sum, q);
   }
   if (sumOfP) {
-    Lanes total{};
-    for (const Lanes& residue : p) total = AddMod(total, residue, q);
+    V total{};
+    for (const V& residue : p) total = AddMod(total, residue, q);
     return total;
   }
   if (k >= n) return p[size - 1];
@@ -234,9 +261,9 @@ Lanes CountByPentagonalNumbers(std::int64_t k, bool sumOfP, Lanes q,
   const auto e = [k](std::int64_t j) { return j * k + j * (j + 1) / 2; };
   std::int64_t top = 0;
   while (e(top + 1) <= n) ++top;
-  std::fill(v.begin(), v.end(), Lanes{});
+  std::fill(v.begin(), v.end(), V{});
   const auto setSign = [&](std::int64_t j) {
-    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? kOnes : q - 1;
+    v[static_cast<std::size_t>(e(j))] = j % 2 == 0 ? Ones<V>() : q - 1;
   };
   setSign(top);
   for (std::int64_t j = top - 1; j >= 0; --j) {
@@ -251,45 +278,107 @@ Lanes CountByPentagonalNumbers(std::int64_t k, bool sumOfP, Lanes q,
       sum[t] += MulWide(v[m][t], p[size - 1 - m][t]);
     }
   }
-  Lanes count{};
+  V count{};
   for (std::size_t t = 0; t < kLanes; ++t) count[t] = ModWide(sum[t], q[t]);
   return count;
 }
 
-// The residues one worker computes in, reused from group to group.
+// The residues one worker computes in, reused from group to group, in the
+// lanes of the way's loops.
 struct Workspace {
   std::vector<Lanes> first;
   std::vector<Lanes> second;
+  // Four lanes an entry, from the first address that is a multiple of
+  // 32 bytes: the AVX2 loops assume that alignment, which the allocator
+  // does not give a vector type outside them.
+  std::vector<std::uint64_t> wideFirst;
+  std::vector<std::uint64_t> wideSecond;
 };
+std::span<WideLanes> WideEntries(std::vector<std::uint64_t>& storage) {
+  if (storage.empty()) return {};
+  void* start = storage.data();
+  std::size_t bytes = storage.size() * sizeof(std::uint64_t);
+  std::align(sizeof(WideLanes), sizeof(WideLanes), start, bytes);
+  return {static_cast<WideLanes*>(start), bytes / sizeof(WideLanes)};
+}
+
+struct WayFigures {
+  std::int64_t k;
+  bool sumOfP;
+  bool byTable;
+};
+// One group of primes, q_t the lanes' primes, through either way.
+template <typename V>
+V CountGroup(const WayFigures& way, const PentagonalOffsets& offsets, V q, std::span<V> first,
+             std::span<V> second) {
+  return way.byTable ? CountByTable<V>(way.k, q, first)
+                     : CountByPentagonalNumbers<V>(way.k, way.sumOfP, q, offsets, first, second);
+}
+#if COMBCALC_PARTITION_AVX2
+// The same loops inlined into this one function, compiled for AVX2. Its
+// callers are not, so no vector crosses its boundary by value.
+__attribute__((target("avx2"), flatten)) void CountWideGroup(
+    const WayFigures& way, const PentagonalOffsets& offsets, std::span<const std::uint64_t> primes,
+    std::span<std::uint64_t> out, std::span<WideLanes> first, std::span<WideLanes> second) {
+  WideLanes q{};
+  for (std::size_t t = 0; t < kLanesOf<WideLanes>; ++t) q[t] = primes[t];
+  const WideLanes r = CountGroup<WideLanes>(way, offsets, q, first, second);
+  for (std::size_t t = 0; t < kLanesOf<WideLanes>; ++t) out[t] = r[t];
+}
+#endif
 
 // The way of computing the count, the same for every group of primes.
 class Way {
  public:
-  Way(std::int64_t n, std::int64_t k, bool sumOfP)
+  Way(std::int64_t n, std::int64_t k, bool sumOfP, bool wide)
       : n_(n),
-        k_(sumOfP ? n : k),
-        sumOfP_(sumOfP),
-        byTable_(!sumOfP && 2 * TableAdditions(n, k) <= PentagonalAdditions(n, k)) {
-    if (!byTable_) offsets_ = PentagonalOffsetsBelow(static_cast<std::size_t>(n) + 1);
+        figures_{sumOfP ? n : k, sumOfP,
+                 !sumOfP && TableAdditions(n, k) <= PentagonalAdditions(n, k)},
+        wide_(wide) {
+    if (!figures_.byTable) offsets_ = PentagonalOffsetsBelow(static_cast<std::size_t>(n) + 1);
   }
+
+  // The primes that go side by side.
+  std::size_t Width() const { return wide_ ? kLanesOf<WideLanes> : kLanesOf<Lanes>; }
 
   Workspace NewWorkspace() const {
     const auto size = static_cast<std::size_t>(n_) + 1;
+    const bool second = !figures_.byTable && figures_.k < n_;
     Workspace space;
-    space.first.resize(size);
-    if (!byTable_ && k_ < n_) space.second.resize(size);
+    if (wide_) {
+      // One entry more, for the alignment.
+      space.wideFirst.resize((size + 1) * kLanesOf<WideLanes>);
+      if (second) space.wideSecond.resize((size + 1) * kLanesOf<WideLanes>);
+    } else {
+      space.first.resize(size);
+      if (second) space.second.resize(size);
+    }
     return space;
   }
-  Lanes Count(Lanes q, Workspace& space) const {
-    return byTable_ ? CountByTable(k_, q, space.first)
-                    : CountByPentagonalNumbers(k_, sumOfP_, q, offsets_, space.first, space.second);
+  // The residues of group g's primes into residues[g * Lanes() ...].
+  void Count(std::size_t g, std::span<std::uint64_t> residues, Workspace& space) const {
+    const std::size_t lanes = Width();
+    const auto primes = std::span(kPrimes).subspan(g * lanes, lanes);
+    const auto out = residues.subspan(g * lanes, lanes);
+#if COMBCALC_PARTITION_AVX2
+    if (wide_) {
+      const auto size = static_cast<std::size_t>(n_) + 1;
+      const std::span<WideLanes> second = WideEntries(space.wideSecond);
+      CountWideGroup(figures_, offsets_, primes, out, WideEntries(space.wideFirst).first(size),
+                     second.empty() ? second : second.first(size));
+      return;
+    }
+#endif
+    Lanes q{};
+    for (std::size_t t = 0; t < lanes; ++t) q[t] = primes[t];
+    const Lanes r = CountGroup<Lanes>(figures_, offsets_, q, space.first, space.second);
+    for (std::size_t t = 0; t < lanes; ++t) out[t] = r[t];
   }
 
  private:
   std::int64_t n_;
-  std::int64_t k_;
-  bool sumOfP_;
-  bool byTable_;
+  WayFigures figures_;
+  bool wide_;
   PentagonalOffsets offsets_;
 };
 
@@ -304,17 +393,14 @@ class GroupRun {
   // kept in failure, not thrown, so that it crosses back from any thread.
   void Work(Workspace& space, std::exception_ptr& failure) noexcept {
     try {
-      const std::size_t groups = residues_.size() / kLanes;
+      const std::size_t groups = residues_.size() / way_.Width();
       // Once one worker failed the count is lost, so the others stop at
       // their next group.
       while (!failed_.load(std::memory_order_relaxed)) {
         const std::size_t g = next_.fetch_add(1, std::memory_order_relaxed);
         if (g >= groups) break;
         if (faults_.beforeGroup) faults_.beforeGroup(g);
-        Lanes q{};
-        for (std::size_t t = 0; t < kLanes; ++t) q[t] = kPrimes[g * kLanes + t];
-        const Lanes r = way_.Count(q, space);
-        for (std::size_t t = 0; t < kLanes; ++t) residues_[g * kLanes + t] = r[t];
+        way_.Count(g, residues_, space);
       }
     } catch (...) {
       failure = std::current_exception();
@@ -404,17 +490,23 @@ namespace {
 
 // The count of the way from the residues of its bound's primes.
 void CountByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, bool sumOfP, unsigned threads,
-                     const PartitionThreadFaults& faults) {
+                     const PartitionThreadFaults& faults, ResidueLoops loops) {
   if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
   // The sum of n+1 numbers up to p(n).
   const int bits =
       CountBitsBound(n, k) +
       (sumOfP ? static_cast<int>(std::bit_width(static_cast<std::uint64_t>(n) + 1)) : 0);
-  const auto groups = static_cast<std::size_t>(bits / kPrimeBits) / kLanes + 1;
-  const std::size_t primes = groups * kLanes;
+#if COMBCALC_PARTITION_AVX2
+  const bool wide = loops == ResidueLoops::kFastest && VectorUnitHasAvx2AndFma();
+#else
+  const bool wide = false;
+  (void)loops;
+#endif
+  const Way way(n, k, sumOfP, wide);
+  const auto groups = static_cast<std::size_t>(bits / kPrimeBits) / way.Width() + 1;
+  const std::size_t primes = groups * way.Width();
   if (primes > kPrimes.size()) throw std::logic_error("partition count beyond the primes");
   std::vector<std::uint64_t> residues(primes);
-  const Way way(n, k, sumOfP);
   GroupRun run(way, residues, faults);
 #ifdef COMBCALC_EXACT_THREADS
   // Below this a thread costs more than its share of the residues.
@@ -475,16 +567,17 @@ void CountByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, bool sumOfP, u
 }  // namespace
 
 void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
-                                const PartitionThreadFaults& faults) {
-  CountByResidues(out, n, k, false, threads, faults);
+                                const PartitionThreadFaults& faults, ResidueLoops loops) {
+  CountByResidues(out, n, k, false, threads, faults, loops);
 }
 
-void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads) {
+void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads,
+                                     ResidueLoops loops) {
   if (count <= 0) {
     mpz_set_ui(out, 0);
     return;
   }
-  CountByResidues(out, count - 1, count - 1, true, threads, {});
+  CountByResidues(out, count - 1, count - 1, true, threads, {}, loops);
 }
 
 namespace {
@@ -533,22 +626,96 @@ std::uint64_t PartitionsAtMostWork(Count n, Count k) {
 }
 
 namespace {
-// Hardy and Ramanujan: p(m) ~ exp(pi sqrt(2m/3)) / (4 m sqrt 3).
+
+// The digits of a count whose natural logarithm is about lnCount. The
+// estimates below come from the C library's exp and log, whose last bits
+// differ between builds; a figure within 10^-6 of a power of ten gives no
+// estimate, so that those differences, far smaller, cannot move a digit.
+std::optional<std::uint64_t> DigitsOfLn(double lnCount) {
+  const double log10 = lnCount / std::numbers::ln10;
+  if (!(log10 >= 0) || !std::isfinite(log10)) return std::nullopt;
+  const double fraction = log10 - std::floor(log10);
+  if (fraction < 1e-6 || fraction > 1 - 1e-6) return std::nullopt;
+  return static_cast<std::uint64_t>(std::floor(log10)) + 1;
+}
+
+// Hardy and Ramanujan: p(m) ~ exp(pi sqrt(2m/3)) / (4 m sqrt 3), relatively
+// within 1/sqrt(m).
 std::optional<std::uint64_t> PartitionDigits(Count m) {
   const double x = static_cast<double>(m);
-  return DigitsOfLog10(std::numbers::pi * std::sqrt(2.0 * x / 3.0) / std::numbers::ln10 -
-                       std::log10(4.0 * x * std::numbers::sqrt3));
+  return DigitsOfLn(std::numbers::pi * std::sqrt(2.0 * x / 3.0) -
+                    std::log(4.0 * x * std::numbers::sqrt3));
 }
+
+// Li2(e^-w) for w > 0: the power series in z = e^-w below 1/2, else in
+// 1 - z by Euler's reflection Li2(z) = pi^2/6 - ln z ln(1-z) - Li2(1-z);
+// either way its terms fall by half at least.
+double DilogarithmOfExp(double w) {
+  const double z = std::exp(-w);
+  const auto series = [](double x) {
+    double sum = 0;
+    double power = x;
+    for (int j = 1; j <= 60; ++j, power *= x) sum += power / (static_cast<double>(j) * j);
+    return sum;
+  };
+  if (z <= 0.5) return series(z);
+  const double rest = -std::expm1(-w);  // 1 - z
+  return std::numbers::pi * std::numbers::pi / 6 + w * std::log(rest) - series(rest);
+}
+
+// ln p(n, at most k) by the saddle point of prod_{i<=k} 1/(1 - x^i) at
+// x = e^-t. Its logarithm Phi(t) is that of all parts (Dedekind's eta:
+// pi^2/(6t) + ln(t/(2 pi))/2 - t/24, off by e^(-4 pi^2/t)) less the parts
+// above k, by Euler-Maclaurin with h(s) = -ln(1 - e^-s) and w = kt:
+//   Phi = pi^2/(6t) + ln(t/(2 pi))/2 - t/24 - Li2(e^-w)/t + h(w)/2 + t h'(w)/12.
+// The saddle n + Phi'(t) = 0 is found by bisection on ln t (Phi' rises),
+// and ln p = n t + Phi(t) - ln(2 pi Phi''(t))/2.
+double PartitionsAtMostLn(Count n, Count k) {
+  constexpr double pi = std::numbers::pi;
+  const double nd = static_cast<double>(n);
+  const double kd = static_cast<double>(k);
+  struct Derivatives {
+    double phi, first, second;
+  };
+  const auto at = [kd](double t) {
+    const double w = kd * t;
+    // In y = e^-w and r = 1 - y, which neither overflow for large w nor
+    // cancel for small w.
+    const double y = std::exp(-w);
+    const double r = -std::expm1(-w);
+    const double h = -std::log(r);
+    const double h1 = -y / r;
+    const double h2 = y / (r * r);
+    const double h3 = -y * (1 + y) / (r * r * r);
+    const double li = DilogarithmOfExp(w);
+    Derivatives d{};
+    d.phi = pi * pi / (6 * t) + std::log(t / (2 * pi)) / 2 - t / 24 - li / t + h / 2 + t * h1 / 12;
+    d.first = -pi * pi / (6 * t * t) + 1 / (2 * t) - 1.0 / 24 + li / (t * t) + kd * h / t +
+              kd * h1 / 2 + h1 / 12 + t * kd * h2 / 12;
+    d.second = pi * pi / (3 * t * t * t) - 1 / (2 * t * t) - 2 * li / (t * t * t) -
+               2 * kd * h / (t * t) + kd * kd * h1 / t + kd * kd * h2 / 2 + kd * h2 / 6 +
+               t * kd * kd * h3 / 12;
+    return d;
+  };
+  double low = std::log(1e-12);
+  double high = std::log(8.0);
+  for (int step = 0; step < 200; ++step) {
+    const double middle = (low + high) / 2;
+    (nd + at(std::exp(middle)).first > 0 ? high : low) = middle;
+  }
+  const double t = std::exp((low + high) / 2);
+  const Derivatives d = at(t);
+  return nd * t + d.phi - std::log(2 * pi * d.second) / 2;
+}
+
 }  // namespace
 
-// With few parts, (n + k(k+1)/4)^(k-1) / (k! (k-1)!) is within a digit of
-// the count from n >= k^2 on.
+// Beyond the limit: p(n) at k >= n; at 2k >= n, p(n) less the partition
+// numbers below n - k < n/2, under p(n) n^2 e^(-0.7 sqrt n), which leaves
+// p(n)'s digits or one fewer; else the saddle point.
 std::optional<std::uint64_t> PartitionsAtMostDigits(Count n, Count k) {
-  if (k >= n) return PartitionDigits(n);
-  if (k > 65535 || k * k > n) return std::nullopt;
-  const double kd = static_cast<double>(k);
-  return DigitsOfLog10((kd - 1.0) * std::log10(static_cast<double>(n) + kd * (kd + 1.0) / 4.0) -
-                       Log10Factorial(k) - Log10Factorial(k - 1));
+  if (k >= n || 2 * k >= n) return PartitionDigits(n);
+  return DigitsOfLn(PartitionsAtMostLn(n, k));
 }
 
 void PartitionsExactlyCount(mpz_ptr out, Count n, Count k) {

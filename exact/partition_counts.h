@@ -6,9 +6,10 @@
 // residues modulo 53-bit primes joined by the Chinese remainder theorem.
 //
 // Memory, for W workers (the calling thread and W - 1 threads, W at most
-// the CPUs the process may use and the groups of two primes): each worker
-// holds 16 (n+1) bytes of residues, or 32 (n+1) where the pentagonal way is
-// taken below k = n, and each thread a stack of 256 KiB; shared are
+// the CPUs the process may use and the groups of primes): each worker
+// holds 8 L (n+1) bytes of residues, or 16 L (n+1) where the pentagonal way
+// is taken below k = n, L = 2 primes side by side (4 with AVX2), and each
+// thread a stack of 256 KiB; shared are
 // 16 bytes a prime (at most 48) and 8 bytes a pentagonal number up to n
 // (2 sqrt(2n/3) of them), under 8 KiB beside the result. The workers' loops
 // never call malloc, so glibc maps them no arenas of their own.
@@ -44,6 +45,11 @@ struct PartitionThreadFaults {
   std::function<void(std::size_t group)> beforeGroup;
 };
 
+// The residue tables' loops: the fastest this machine runs (AVX2 where
+// the processor has it), or the portable ones every target builds; the
+// same residues either way.
+enum class ResidueLoops { kFastest, kPortable };
+
 // out = the number of partitions of n into at most k parts, for n >= 0 and
 // k >= 1 (k > n counts p(n)). Takes time about n^1.5 per prime, and as many
 // primes as the count has 53-bit words, on at most `threads` workers;
@@ -51,10 +57,12 @@ struct PartitionThreadFaults {
 // refuses leave the work to fewer workers, down to the calling thread; the
 // first worker's exception is thrown once every thread is joined.
 void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads = 0,
-                                const PartitionThreadFaults& faults = {});
+                                const PartitionThreadFaults& faults = {},
+                                ResidueLoops loops = ResidueLoops::kFastest);
 
 // out = p(0) + p(1) + ... + p(count - 1), 0 for count <= 0, by the same
 // residues; count - 1 at most as n above.
-void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads = 0);
+void PartitionNumbersBelowByResidues(mpz_ptr out, std::int64_t count, unsigned threads = 0,
+                                     ResidueLoops loops = ResidueLoops::kFastest);
 
 }  // namespace combcalc::exact_detail

@@ -296,6 +296,35 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
   }
 }
 
+// The AVX2 loops (where this processor has them) against the portable
+// ones: the table, the pentagonal way below k = n, p(n) and the sum of
+// partition numbers, each at a size with many groups of primes.
+TEST(CountIdentityTest, FastAndPortableResidueLoopsGiveTheSameCount) {
+  using exact_detail::ResidueLoops;
+  for (std::int64_t k :
+       {std::int64_t{5}, std::int64_t{140}, std::int64_t{300}, std::int64_t{65000}}) {
+    mpz_class fast;
+    mpz_class portable;
+    exact_detail::PartitionsAtMostByResidues(fast.get_mpz_t(), 65000, k, 1, {},
+                                             ResidueLoops::kFastest);
+    exact_detail::PartitionsAtMostByResidues(portable.get_mpz_t(), 65000, k, 1, {},
+                                             ResidueLoops::kPortable);
+    EXPECT_EQ(fast, portable) << k;
+  }
+  mpz_class fast;
+  mpz_class portable;
+  exact_detail::PartitionNumbersBelowByResidues(fast.get_mpz_t(), 30001, 1, ResidueLoops::kFastest);
+  exact_detail::PartitionNumbersBelowByResidues(portable.get_mpz_t(), 30001, 1,
+                                                ResidueLoops::kPortable);
+  EXPECT_EQ(fast, portable);
+  // The sum against its own terms, which the table computes one by one.
+  mpz_class terms = 0;
+  for (std::int64_t m = 0; m <= 300; ++m) terms += ExactNumber("PartitionsAtMost", m, m);
+  mpz_class sum;
+  exact_detail::PartitionNumbersBelowByResidues(sum.get_mpz_t(), 301);
+  EXPECT_EQ(sum, terms);
+}
+
 // Every (n, k) of a square, parts by parts: row[m] counts the partitions
 // of m into parts of size at most j, which are those into at most j parts.
 TEST(SlowExactSweep, PartitionsMatchThePlainTableOnTheWholeSquare) {
@@ -434,6 +463,49 @@ TEST(LimitTest, ApproximateDigitsFarBeyond) {
   ASSERT_TRUE(binomial.has_value());
   EXPECT_NEAR(static_cast<double>(*binomial), 646456989.0, 1.0);
 }
+
+// The partition counts' digit estimates past each limit against the true
+// length: by the residue tables (which reach n = 300000 beyond the
+// limit), or stored where the count is out of their reach.
+struct PartitionDigitsCase {
+  const char* name;
+  const char* routine;
+  std::int64_t n, k;
+  std::size_t storedDigits;  // 0: counted here
+};
+class PartitionDigitsTest : public testing::TestWithParam<PartitionDigitsCase> {};
+
+TEST_P(PartitionDigitsTest, EstimateIsTheTrueLengthWithinADigit) {
+  const PartitionDigitsCase& c = GetParam();
+  const ExactCount beyond = CountOf(c.routine, c.n, c.k);
+  ASSERT_EQ(beyond.kind, Kind::kNotComputed);
+  ASSERT_TRUE(beyond.approximateDigits.has_value());
+  std::size_t digits = c.storedDigits;
+  if (digits == 0) {
+    const bool exactly = std::string_view(c.routine) == "PartitionsExactly";
+    mpz_class count;
+    exact_detail::PartitionsAtMostByResidues(count.get_mpz_t(), exactly ? c.n - c.k : c.n, c.k);
+    digits = count.get_str().size();
+  }
+  EXPECT_NEAR(static_cast<double>(*beyond.approximateDigits), static_cast<double>(digits), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastTheLimits, PartitionDigitsTest,
+    testing::Values(
+        PartitionDigitsCase{"FirstPastTheTables", "PartitionsAtMost", 65001, 223, 0},
+        PartitionDigitsCase{"FirstBelowHalf", "PartitionsAtMost", 65001, 32500, 0},
+        PartitionDigitsCase{"FewParts", "PartitionsAtMost", 300000, 3, 0},
+        PartitionDigitsCase{"NearTheSquare", "PartitionsAtMost", 300000, 548, 0},
+        PartitionDigitsCase{"Middle", "PartitionsAtMost", 300000, 20000, 0},
+        PartitionDigitsCase{"Exactly", "PartitionsExactly", 200000, 447, 0},
+        // PartitionsAtMost(2^31 - 1, 46340), 44551 digits as PARI/GP and
+        // SymPy count them; the largest partition number of a block.
+        PartitionDigitsCase{"SquareOfABlock", "PartitionsAtMost", 2147483647, 46340, 44551},
+        PartitionDigitsCase{"FirstPastTheTail", "PartitionsAtMost", 2147483647, 2147418646, 51615}),
+    [](const testing::TestParamInfo<PartitionDigitsCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(IsSlow("Combinations", 10, 5));

@@ -742,7 +742,7 @@ PENDING = {"en": "{result} / Exact value: computing…", "ru": "{result} / То�
 SLOW_ERROR_COUNT = ("Stirling2", "2450", "1225")
 # A result whose exact count takes the module some tens of milliseconds
 # or more, its click a second.
-SLOW_RESULT_COUNT = ("PartitionsAtMost", "28999", "28999")
+SLOW_RESULT_COUNT = ("PartitionsAtMost", "28999", "5000")
 # The popover's button: the desktop result box's menu entry.
 COPY_LABEL = {"en": "Copy exact value", "ru": "Копировать точное значение"}
 PENDING_LINE = {"en": "Exact\u00a0value:\u00a0computing…", "ru": "Точное\u00a0значение:\u00a0вычисляется…"}

@@ -216,7 +216,8 @@ void FlintFree(void* block) {
   std::free(block);
 }
 // FLINT prints its reason first; the count then unwinds as a caller's fault.
-[[noreturn]] void FlintStops() {
+// GNU's form of noreturn, which Clang counts in the type that FLINT asks for.
+__attribute__((noreturn)) void FlintStops() {
   throw std::logic_error("FLINT stopped a computation");
 }
 #endif

@@ -95,18 +95,17 @@ constexpr int kPrimeBits = 53;  // each prime exceeds 2^53
 // asked at run time) four primes go side by side instead, through the same
 // loops compiled for it: half the passes over the tables for the same count.
 // Passing these by value changes the ABI on targets without vector
-// registers (i386 without SSE, x86-64 without AVX), which GCC warns of;
-// every function taking them is internal to this file, so no ABI boundary
-// is crossed.
-#if COMBCALC_GCC
+// registers (i386 without SSE, x86-64 without AVX), which GCC and Clang
+// warn of; every function taking them is internal to this file and
+// inlined into its caller (the AVX2 one included), so no ABI boundary is
+// crossed.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 using Lanes = std::uint64_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
 using WideLanes = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
 template <typename V>
 constexpr std::size_t kLanesOf = sizeof(V) / sizeof(std::uint64_t);
 template <typename V>
-V Ones() {
+COMBCALC_ALWAYS_INLINE V Ones() {
   V ones{};
   for (std::size_t t = 0; t < kLanesOf<V>; ++t) ones[t] = 1;
   return ones;
@@ -121,14 +120,14 @@ static_assert(std::ranges::all_of(kPrimes, [](std::uint64_t q) {
   return q <= kLow54 && kLow54 + 1 - q < (std::uint64_t{1} << 11);
 }));
 template <typename V>
-V Reduce(V x, V q) {
+COMBCALC_ALWAYS_INLINE V Reduce(V x, V q) {
   const V y = (x & kLow54) + (x >> 54) * ((kLow54 + 1) - q);
   return y - (q & static_cast<V>(y >= q));
 }
 
 // a + b modulo q, for a, b < q < 2^63, without a branch.
 template <typename V>
-V AddMod(V a, V b, V q) {
+COMBCALC_ALWAYS_INLINE V AddMod(V a, V b, V q) {
   const V s = a + b - q;
   return s + (q & (0 - (s >> 63)));
 }
@@ -198,7 +197,7 @@ PentagonalOffsets PentagonalOffsetsBelow(std::size_t size) {
 // Partitions of n into parts of size at most k, modulo the lanes' primes,
 // with a of n+1 entries to work in.
 template <typename V>
-V CountByTable(std::int64_t k, V q, std::span<V> a) {
+COMBCALC_ALWAYS_INLINE V CountByTable(std::int64_t k, V q, std::span<V> a) {
   const std::size_t size = a.size();
   std::fill(a.begin(), a.end(), V{});
   a[0] = Ones<V>();
@@ -208,19 +207,57 @@ V CountByTable(std::int64_t k, V q, std::span<V> a) {
   return a[size - 1];
 }
 
-// The sum of p[m - offset] over the offsets, in two accumulators: the
-// loads of one do not wait for the additions of the other.
+// p(m) for m < p.size() modulo the lanes' primes by Euler's recurrence,
+// kBlock entries at a time. An offset of kBlock or more reaches only
+// entries before the block, so its terms go into the whole block at once,
+// four offsets a pass over contiguous entries; the nearer offsets, which
+// reach into the block, entry by entry. The terms of one sign add up
+// unreduced (under 512 of them), and the block's sums are reduced last.
+constexpr std::size_t kBlock = 64;
 template <typename V>
-V SumAt(std::span<const V> p, std::size_t m, std::span<const std::size_t> offsets) {
-  V even{};
-  V odd{};
+COMBCALC_ALWAYS_INLINE void AddFarTerms(std::span<const V> p, std::span<const std::size_t> offsets,
+                                        std::size_t start, std::span<V> sums) {
+  const std::size_t end = start + sums.size();
+  const auto first = std::lower_bound(offsets.begin(), offsets.end(), kBlock);
+  const auto far = std::span(first, std::upper_bound(first, offsets.end(), end - 1));
   std::size_t i = 0;
-  for (; i + 1 < offsets.size(); i += 2) {
-    even += p[m - offsets[i]];
-    odd += p[m - offsets[i + 1]];
+  // Offsets rise, so the last of four below start leaves all four whole.
+  for (; i + 4 <= far.size() && far[i + 3] <= start; i += 4) {
+    const V* a = p.data() + (start - far[i]);
+    const V* b = p.data() + (start - far[i + 1]);
+    const V* c = p.data() + (start - far[i + 2]);
+    const V* d = p.data() + (start - far[i + 3]);
+    for (std::size_t j = 0; j < sums.size(); ++j) sums[j] += (a[j] + b[j]) + (c[j] + d[j]);
   }
-  if (i < offsets.size()) even += p[m - offsets[i]];
-  return even + odd;
+  for (; i < far.size(); ++i) {
+    for (std::size_t m = std::max(start, far[i]); m < end; ++m) sums[m - start] += p[m - far[i]];
+  }
+}
+template <typename V>
+COMBCALC_ALWAYS_INLINE void PartitionNumbersModulo(V q, const PentagonalOffsets& offsets,
+                                                   std::span<V> p) {
+  const V bias = q << 9;  // 512 q: above any sum of residues of one sign
+  p[0] = Ones<V>();
+  for (std::size_t start = 1; start < p.size(); start += kBlock) {
+    const std::size_t count = std::min(kBlock, p.size() - start);
+    std::array<V, kBlock> plus{};
+    std::array<V, kBlock> minus{};
+    AddFarTerms<V>(p, offsets.plus, start, std::span(plus).first(count));
+    AddFarTerms<V>(p, offsets.minus, start, std::span(minus).first(count));
+    for (std::size_t m = start; m < start + count; ++m) {
+      V plusSum = plus[m - start];
+      V minusSum = minus[m - start];
+      for (const std::size_t offset : offsets.plus) {
+        if (offset >= kBlock || offset > m) break;
+        plusSum += p[m - offset];
+      }
+      for (const std::size_t offset : offsets.minus) {
+        if (offset >= kBlock || offset > m) break;
+        minusSum += p[m - offset];
+      }
+      p[m] = Reduce(plusSum + (bias - minusSum), q);
+    }
+  }
 }
 
 // p(m) by Euler's pentagonal recurrence. With R(x) = prod_{i>k} (1 - x^i),
@@ -233,24 +270,13 @@ V SumAt(std::span<const V> p, std::size_t m, std::span<const std::size_t> offset
 // n+1 entries each; v is not read where k >= n. sumOfP: p(0) + ... + p(n)
 // instead.
 template <typename V>
-V CountByPentagonalNumbers(std::int64_t k, bool sumOfP, V q, const PentagonalOffsets& offsets,
-                           std::span<V> p, std::span<V> v) {
+COMBCALC_ALWAYS_INLINE V CountByPentagonalNumbers(std::int64_t k, bool sumOfP, V q,
+                                                  const PentagonalOffsets& offsets, std::span<V> p,
+                                                  std::span<V> v) {
   constexpr std::size_t kLanes = kLanesOf<V>;
   const std::size_t size = p.size();
   const auto n = static_cast<std::int64_t>(size) - 1;
-  const V bias = q << 9;  // 512 q: above any sum of residues of one sign
-
-  p[0] = Ones<V>();
-  std::size_t plusCount = 0;
-  std::size_t minusCount = 0;
-  for (std::size_t m = 1; m < size; ++m) {
-    while (plusCount < offsets.plus.size() && offsets.plus[plusCount] <= m) ++plusCount;
-    while (minusCount < offsets.minus.size() && offsets.minus[minusCount] <= m) ++minusCount;
-    const V plus = SumAt<V>(p, m, std::span(offsets.plus).first(plusCount));
-    const V minus = SumAt<V>(p, m, std::span(offsets.minus).first(minusCount));
-    const V sum = plus + (bias - minus);
-    p[m] = Reduce(sum, q);
-  }
+  PartitionNumbersModulo<V>(q, offsets, p);
   if (sumOfP) {
     V total{};
     for (const V& residue : p) total = AddMod(total, residue, q);
@@ -307,23 +333,28 @@ struct WayFigures {
   bool sumOfP;
   bool byTable;
 };
-// One group of primes, q_t the lanes' primes, through either way.
+// One group of primes through either way: their residues into out. The
+// primes and residues go as plain integers, so that this may be inlined
+// into a caller compiled for AVX2 while the loops' lanes are vectors.
 template <typename V>
-V CountGroup(const WayFigures& way, const PentagonalOffsets& offsets, V q, std::span<V> first,
-             std::span<V> second) {
-  return way.byTable ? CountByTable<V>(way.k, q, first)
-                     : CountByPentagonalNumbers<V>(way.k, way.sumOfP, q, offsets, first, second);
+COMBCALC_ALWAYS_INLINE void CountGroup(const WayFigures& way, const PentagonalOffsets& offsets,
+                                       std::span<const std::uint64_t> primes,
+                                       std::span<std::uint64_t> out, std::span<V> first,
+                                       std::span<V> second) {
+  V q{};
+  for (std::size_t t = 0; t < kLanesOf<V>; ++t) q[t] = primes[t];
+  const V r = way.byTable
+                  ? CountByTable<V>(way.k, q, first)
+                  : CountByPentagonalNumbers<V>(way.k, way.sumOfP, q, offsets, first, second);
+  for (std::size_t t = 0; t < kLanesOf<V>; ++t) out[t] = r[t];
 }
 #if COMBCALC_PARTITION_AVX2
 // The same loops inlined into this one function, compiled for AVX2. Its
 // callers are not, so no vector crosses its boundary by value.
-__attribute__((target("avx2"), flatten)) void CountWideGroup(
+__attribute__((target("avx2"))) void CountWideGroup(
     const WayFigures& way, const PentagonalOffsets& offsets, std::span<const std::uint64_t> primes,
     std::span<std::uint64_t> out, std::span<WideLanes> first, std::span<WideLanes> second) {
-  WideLanes q{};
-  for (std::size_t t = 0; t < kLanesOf<WideLanes>; ++t) q[t] = primes[t];
-  const WideLanes r = CountGroup<WideLanes>(way, offsets, q, first, second);
-  for (std::size_t t = 0; t < kLanesOf<WideLanes>; ++t) out[t] = r[t];
+  CountGroup<WideLanes>(way, offsets, primes, out, first, second);
 }
 #endif
 
@@ -369,10 +400,7 @@ class Way {
       return;
     }
 #endif
-    Lanes q{};
-    for (std::size_t t = 0; t < lanes; ++t) q[t] = primes[t];
-    const Lanes r = CountGroup<Lanes>(figures_, offsets_, q, space.first, space.second);
-    for (std::size_t t = 0; t < lanes; ++t) out[t] = r[t];
+    CountGroup<Lanes>(figures_, offsets_, primes, out, space.first, space.second);
   }
 
  private:

@@ -116,7 +116,7 @@ constexpr std::int64_t kLargestN = 300000;
 // x mod q for any 64-bit x and q = 2^54 - c, c < 2^11 (every prime
 // here): x = h 2^54 + l is h c + l mod q, under 2q, without a division.
 constexpr std::uint64_t kLow54 = (std::uint64_t{1} << 54) - 1;
-static_assert(std::ranges::all_of(kPrimes, [](std::uint64_t q) {
+static_assert(std::all_of(kPrimes.begin(), kPrimes.end(), [](std::uint64_t q) {
   return q <= kLow54 && kLow54 + 1 - q < (std::uint64_t{1} << 11);
 }));
 template <typename V>

@@ -320,6 +320,7 @@ struct Workspace {
   std::vector<std::uint64_t> wideFirst;
   std::vector<std::uint64_t> wideSecond;
 };
+#if COMBCALC_PARTITION_AVX2
 std::span<WideLanes> WideEntries(std::vector<std::uint64_t>& storage) {
   if (storage.empty()) return {};
   void* start = storage.data();
@@ -327,6 +328,7 @@ std::span<WideLanes> WideEntries(std::vector<std::uint64_t>& storage) {
   std::align(sizeof(WideLanes), sizeof(WideLanes), start, bytes);
   return {static_cast<WideLanes*>(start), bytes / sizeof(WideLanes)};
 }
+#endif
 
 struct WayFigures {
   std::int64_t k;

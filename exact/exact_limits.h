@@ -20,12 +20,15 @@
 // Surjections, Stirling2, DistinctIntoIdentical:
 //                      n lg(k') <= kMaxCountBits and
 //                      k' n lg(k') <= kMaxStirlingWork        n = k = 2441; (3527, 1763)
-// PartitionsAtMost     k <= 2; or n <= kMaxPartitionN, every k  (65000, about 220)
-//                      (p(n) by its formula, its work sqrt(n));
-//                      or 2k >= n and n - k <= kMaxPartitionN:
-//                        p(n) less p(0) + ... + p(n-k-1)       (2147483647, 2147418648)
-//                      k >= n is the second with n - k <= 0:  p(2147483647)
-// PartitionsExactly    as PartitionsAtMost at (n - k, k)        (65000 + k, about 220)
+// PartitionsAtMost     k <= 2; or n <= kMaxPartitionN, every k  (65000, about 250)
+//                      (residue tables of n entries); or 2k >= n
+//                      and n - k <= kMaxPartitionN: p(n) less
+//                      p(0) + ... + p(n-k-1), its work the larger
+//                      of sqrt(n) and n - k; the smaller work
+//                      where both apply                        (2147483647, 2147418647)
+//                      k >= n is the second at n - k <= 0      p(2147483647)
+// PartitionsExactly    as PartitionsAtMost at (n - k, k)        (65250, 250),
+//                                                              (2147483647, 1073709324)
 //
 // Worst cases on one core, GMP 6.2 on x86-64, bench/exact_bench (medians
 // on a shared machine): the powers and binomial forms 1 ms at most, the
@@ -69,6 +72,8 @@ inline constexpr std::uint64_t kMaxPartitionN = 65000;
 inline constexpr std::uint64_t kSlowCountBits = kMaxCountBits;
 inline constexpr std::uint64_t kSlowDerangementN = kMaxDerangementN;
 inline constexpr std::uint64_t kSlowStirlingWork = std::uint64_t{1} << 23;
+// A residue table above 10000 entries, or p(n) above n = 10^8 (FLINT's
+// p(10^8) takes about 15 ms).
 inline constexpr std::uint64_t kSlowPartitionN = 10000;
 
 }  // namespace combcalc

@@ -2,8 +2,9 @@
 # combcalc-cli under an address-space limit (ulimit -v): no count and no
 # batch line ends the process. Each heavy line, the worst case of one
 # limit's family, gives its count or "not computed", and every other line
-# keeps its answer, at every limit from 16 MB up; a line too long to hold
-# is answered as such and the next line still is.
+# keeps its answer, at every limit from 24 MB up (the least in which the
+# program loads with its libraries, FLINT's NTL among them); a line too
+# long to hold is answered as such and the next line still is.
 set -u
 cli="$1"
 scratch="$(mktemp -d)"
@@ -38,7 +39,7 @@ lines=$(wc -l <"$scratch/in")
 "$cli" --batch --exact <"$scratch/in" >"$scratch/unlimited" ||
   fail "the batch without a limit exits with $?"
 
-for megabytes in 16 24 32 48 64 96 128 256; do
+for megabytes in 24 32 48 64 96 128 256; do
   (ulimit -v $((megabytes * 1024)) && exec "$cli" --batch --exact) <"$scratch/in" >"$scratch/out" 2>"$scratch/err"
   status=$?
   if ((status != 0)); then
@@ -68,11 +69,11 @@ for command in "DistinctIntoIdentical 2441 2441" "Stirling2 3527 1763" "Partitio
   "$cli" --exact $command >"$scratch/want" 2>/dev/null
   want_status=$?
   # shellcheck disable=SC2086
-  (ulimit -v 16384 && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
+  (ulimit -v 24576 && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
   status=$?
   if ((status != want_status)) ||
     ! { cmp -s "$scratch/want" "$scratch/got" || [[ "$(tail -n 1 "$scratch/got")" == "exact: not computed" ]]; }; then
-    fail "single $command at 16 MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
+    fail "single $command at 24 MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
   else
     passes=$((passes + 1))
   fi

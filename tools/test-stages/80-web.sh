@@ -14,7 +14,9 @@
 # the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).
-# About 8 minutes on two cores, GMP's build (2.5 minutes) included.
+# About 8 minutes on two cores, GMP's build (2.5 minutes) included; the
+# first run on a machine also builds MPFR and FLINT for WebAssembly (about
+# 10 minutes on six busy cores), which later runs take from the cache.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" browser

@@ -164,8 +164,8 @@ int CountBitsBound(std::int64_t n, std::int64_t k) {
 
 // Additions of residues in each way of computing the count: the table of
 // parts up to k (k passes over n), or p(m) by Euler's pentagonal recurrence
-// and R below. The pentagonal terms go unreduced, but through an index
-// each, which leaves both at about the same price (measured at n = 65000).
+// and R below: an addition of either takes about the same time (measured
+// at n = 65000, the pentagonal terms unreduced and a block at a time).
 std::uint64_t TableAdditions(std::int64_t n, std::int64_t k) {
   return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(k);
 }
@@ -388,7 +388,7 @@ class Way {
     }
     return space;
   }
-  // The residues of group g's primes into residues[g * Lanes() ...].
+  // The residues of group g's primes into residues[g * Width() ...].
   void Count(std::size_t g, std::span<std::uint64_t> residues, Workspace& space) const {
     const std::size_t lanes = Width();
     const auto primes = std::span(kPrimes).subspan(g * lanes, lanes);

@@ -130,12 +130,13 @@ class CachesEmptied {
 //   p(n) = sum_k 4 / (24n - 1) B_k (cosh z - sinh z / z),
 // B_k = A_k(n) sqrt(3/k) the sum of Selberg's cosines. A term is at most
 // T_k = 4 c_k e^z / (24n - 1), c_k its cosines' count; each term is found
-// within 2^-guard, so that the N terms' errors, the tail and the rounding
-// stay far from 1/2. Terms below 2^(45 - guard) in size go in doubles:
-// the cosines within 2^-49 each and cosh z - sinh z / z relatively within
-// 2^-46 (z < 36 there) leave each within T_k 2^-45, wherever the C
-// library's last bit falls; the larger ones go in MPFR at their own size
-// and the guard, and the sum in MPFR at the first term's size.
+// within 2^-guard, so that the N terms' errors (2^-16 at most), the tail
+// (1/8) and the sums' roundings stay below 1/4. Terms below 2^(45 - guard)
+// in size go in doubles: the cosines within 2^-49 each and
+// cosh z - sinh z / z within e^z 2^-46 (z < 36 there) leave each within
+// T_k 2^-45 wherever the C library's last bit falls, and their sum adds
+// at most N 2^-24 in roundings; the larger terms go in MPFR at their own
+// size and the guard, and their sum in MPFR at the first term's size.
 void PartitionNumberByRademacher(mpz_ptr out, std::int64_t n) {
   if (n < 0 || n > kLargestPartitionNumberN) {
     throw std::logic_error("partition number beyond its formula");

@@ -90,6 +90,10 @@ class StoredPartitionNumberTest : public testing::TestWithParam<StoredNumber> {}
 
 TEST_P(StoredPartitionNumberTest, BothFormulasGiveTheStoredResidueAndLength) {
   const StoredNumber& s = GetParam();
+  // The formula on MPFR takes about a second at 2^31 - 1, under emulation
+  // (the small size) about a minute.
+  if (s.n > 100000000 && kTestScale < 100)
+    GTEST_SKIP() << "p(" << s.n << ") from the plain size on";
   for (const mpz_class& p : {ByLibrary(s.n), ByFormula(s.n)}) {
     EXPECT_EQ(mpz_class(p % kModulus).get_ui(), s.residue);
     EXPECT_EQ(p.get_str().size(), s.digits);

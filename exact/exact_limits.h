@@ -33,8 +33,12 @@
 // Worst cases on one core, GMP 6.2 on x86-64, bench/exact_bench (medians
 // on a shared machine): the powers and binomial forms 1 ms at most, the
 // derangements 1.3 ms, Surjections 33 ms, Stirling2 35 ms,
-// DistinctIntoIdentical 61 ms, the partition counts 92 ms; on two cores
-// the partition counts take about 60 ms, the others run on one. GMP's
+// DistinctIntoIdentical 61 ms; the partition counts' residue tables
+// 160 ms at (65000, 250), p(2147483647) 160 ms (FLINT's formula 153 ms of
+// it, the project's own on MPFR 0.9 s), and p(n) less the partition
+// numbers below 65000 230 ms at n = 2147483647; on two cores the residue
+// tables take about two thirds, the others run on one. As WebAssembly in
+// Chromium, the partition counts take up to 1.9 s. GMP's
 // reduced mini-gmp takes up to 0.7 s natively and about 2 s as WebAssembly.
 //
 // Memory at the limits, the most GMP holds at once (bench/exact_bench's
@@ -42,9 +46,10 @@
 // few times the count's size, 53 KB at most; Surjections and Stirling2 the
 // powers i^n for i <= k', about k' n lg(k'/e) bits, 7.4 MB at (2441, 2441);
 // DistinctIntoIdentical also the subfactorials up to !k', about
-// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the partition counts a few hundred
-// bytes beside their residue tables (exact/partition_counts.h). Where that
-// much is not to be had, the count raises std::bad_alloc.
+// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the residue tables a few hundred
+// bytes beside their tables (exact/partition_counts.h), p(n) by its
+// formula about nine times the count's size, 1.5 MB at n = 2147483647.
+// Where that much is not to be had, the count raises std::bad_alloc.
 #pragma once
 
 #include <cstdint>

@@ -46,10 +46,11 @@
 // few times the count's size, 53 KB at most; Surjections and Stirling2 the
 // powers i^n for i <= k', about k' n lg(k'/e) bits, 7.4 MB at (2441, 2441);
 // DistinctIntoIdentical also the subfactorials up to !k', about
-// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the residue tables a few hundred
-// bytes beside their tables (exact/partition_counts.h), p(n) by its
-// formula about nine times the count's size, 1.5 MB at n = 2147483647.
-// Where that much is not to be had, the count raises std::bad_alloc.
+// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the partition counts by residues
+// a few hundred bytes beside their tables (exact/partition_counts.h), p(n)
+// by its formula (FLINT's) about seventy times the count's size, 1.5 MB at
+// n = 2147483647. Where that much is not to be had, the count raises
+// std::bad_alloc.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // p(n) by the two formulas: the project's on MPFR against FLINT's (where
-// the build has FLINT), both against Euler's recurrence for small n and
-// against stored residues for large n, which PARI/GP recomputes where it
-// is installed.
+// the build has FLINT) and the residue tables, both against Euler's
+// recurrence for small n and against stored residues for large n, which
+// PARI/GP recomputes where it is installed.
 #include "exact/partition_numbers.h"
 
 #include <gmpxx.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/partition_counts.h"
 #include "tests/support/test_size.h"
 
 namespace combcalc {
@@ -69,6 +70,19 @@ TEST(PartitionNumberTest, TheFormulaGivesFlintsDigitsOnASeededSample) {
   for (int i = 0; i < 40; ++i) {
     const auto n = static_cast<std::int64_t>(std::exp2(bits(random)));
     ASSERT_EQ(ByFormula(n), ByLibrary(n)) << n;
+  }
+}
+
+// The residue tables, a third way, where every build has them: from
+// n = 256, where the formula takes over, to their reach.
+TEST(PartitionNumberTest, TheFormulaGivesTheResidueTablesDigitsOnASeededSample) {
+  std::mt19937_64 random(31122026);
+  std::uniform_int_distribution<std::int64_t> n(256, 120000);
+  for (int i = 0; i < 6; ++i) {
+    const std::int64_t m = n(random);
+    mpz_class tables;
+    exact_detail::PartitionsAtMostByResidues(tables.get_mpz_t(), m, m);
+    ASSERT_EQ(ByFormula(m), tables) << m;
   }
 }
 

@@ -160,11 +160,11 @@ void PartitionNumberByRademacher(mpz_ptr out, std::int64_t n) {
   };
 
   const int firstBits = termBits(1, 2);
-  const auto sumBits = static_cast<mpfr_prec_t>(firstBits + guard + 16);
+  const mpfr_prec_t sumBits = static_cast<mpfr_prec_t>(firstBits) + guard + 16;
   // mu to the first term's precision and the digits that exp turns into
   // that term's units.
-  const auto muBits = static_cast<mpfr_prec_t>(
-      sumBits + 8 + static_cast<int>(std::bit_width(static_cast<std::uint64_t>(mu) + 1)));
+  const mpfr_prec_t muBits =
+      sumBits + 8 + static_cast<mpfr_prec_t>(std::bit_width(static_cast<std::uint64_t>(mu) + 1));
   Real exactMu(muBits);
   mpfr_set_d(exactMu.get(), denominator, MPFR_RNDN);
   mpfr_sqrt(exactMu.get(), exactMu.get(), MPFR_RNDN);
@@ -201,9 +201,10 @@ void PartitionNumberByRademacher(mpz_ptr out, std::int64_t n) {
       continue;
     }
     const double zk = mu / static_cast<double>(k);
-    const auto precision = static_cast<mpfr_prec_t>(
-        bits + guard + 12 + static_cast<int>(std::bit_width(selberg.size())) +
-        static_cast<int>(std::bit_width(static_cast<std::uint64_t>(zk) + 1)));
+    const mpfr_prec_t precision =
+        static_cast<mpfr_prec_t>(bits) + guard + 12 +
+        static_cast<mpfr_prec_t>(std::bit_width(selberg.size())) +
+        static_cast<mpfr_prec_t>(std::bit_width(static_cast<std::uint64_t>(zk) + 1));
     for (Real* r : {&z, &e, &inverse, &bessel, &cosines, &angle, &term}) {
       mpfr_set_prec(r->get(), precision);
     }

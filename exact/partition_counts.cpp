@@ -15,6 +15,8 @@
 
 #include "engine/platform.h"
 #include "exact/big_integer.h"
+#include "exact/big_real.h"
+#include "exact/gmp_memory.h"
 #include "exact/partition_numbers.h"
 
 #ifdef COMBCALC_EXACT_THREADS
@@ -657,85 +659,213 @@ std::uint64_t PartitionsAtMostWork(Count n, Count k) {
 
 namespace {
 
-// The digits of a count whose natural logarithm is about lnCount. The
-// estimates below come from the C library's exp and log, whose last bits
-// differ between builds; a figure within 10^-6 of a power of ten gives no
-// estimate, so that those differences, far smaller, cannot move a digit.
-std::optional<std::uint64_t> DigitsOfLn(double lnCount) {
-  const double log10 = lnCount / std::numbers::ln10;
-  if (!(log10 >= 0) || !std::isfinite(log10)) return std::nullopt;
-  const double fraction = log10 - std::floor(log10);
-  if (fraction < 1e-6 || fraction > 1 - 1e-6) return std::nullopt;
-  return static_cast<std::uint64_t>(std::floor(log10)) + 1;
+// The estimates in MPFR, which rounds every step correctly: the same bits
+// on every build (a C library's exp and log differ in their last bits, and
+// the x87 unit's doubles in more), so the same digits.
+constexpr mpfr_prec_t kEstimateBits = 96;
+
+// MPFR keeps pi and ln 2 once asked; nothing of an estimate outlives it.
+class EstimateCaches {
+ public:
+  EstimateCaches() = default;
+  EstimateCaches(const EstimateCaches&) = delete;
+  EstimateCaches& operator=(const EstimateCaches&) = delete;
+  ~EstimateCaches() { EmptyLibraryCaches(); }
+};
+
+// floor(log10) + 1 of a count whose natural logarithm is ln.
+std::optional<std::uint64_t> DigitsOfLn(mpfr_ptr ln) {
+  Real log10(kEstimateBits);
+  mpfr_set_ui(log10.get(), 10, MPFR_RNDN);
+  mpfr_log(log10.get(), log10.get(), MPFR_RNDN);
+  mpfr_div(log10.get(), ln, log10.get(), MPFR_RNDN);
+  if (!mpfr_number_p(log10.get()) || mpfr_sgn(log10.get()) < 0) return std::nullopt;
+  mpfr_floor(log10.get(), log10.get());
+  return static_cast<std::uint64_t>(mpfr_get_d(log10.get(), MPFR_RNDN)) + 1;
+}
+
+void SetCount(mpfr_ptr out, Count x) {
+  mpfr_set_d(out, static_cast<double>(x), MPFR_RNDN);  // exact: x < 2^53
 }
 
 // Hardy and Ramanujan: p(m) ~ exp(pi sqrt(2m/3)) / (4 m sqrt 3), relatively
 // within 1/sqrt(m).
 std::optional<std::uint64_t> PartitionDigits(Count m) {
-  const double x = static_cast<double>(m);
-  return DigitsOfLn(std::numbers::pi * std::sqrt(2.0 * x / 3.0) -
-                    std::log(4.0 * x * std::numbers::sqrt3));
-}
-
-// Li2(e^-w) for w > 0: the power series in z = e^-w below 1/2, else in
-// 1 - z by Euler's reflection Li2(z) = pi^2/6 - ln z ln(1-z) - Li2(1-z);
-// either way its terms fall by half at least.
-double DilogarithmOfExp(double w) {
-  const double z = std::exp(-w);
-  const auto series = [](double x) {
-    double sum = 0;
-    double power = x;
-    for (int j = 1; j <= 60; ++j, power *= x) sum += power / (static_cast<double>(j) * j);
-    return sum;
-  };
-  if (z <= 0.5) return series(z);
-  const double rest = -std::expm1(-w);  // 1 - z
-  return std::numbers::pi * std::numbers::pi / 6 + w * std::log(rest) - series(rest);
+  const EstimateCaches caches;
+  Real ln(kEstimateBits);
+  Real x(kEstimateBits);
+  Real pi(kEstimateBits);
+  SetCount(x.get(), m);
+  mpfr_mul_ui(ln.get(), x.get(), 2, MPFR_RNDN);
+  mpfr_div_ui(ln.get(), ln.get(), 3, MPFR_RNDN);
+  mpfr_sqrt(ln.get(), ln.get(), MPFR_RNDN);
+  mpfr_const_pi(pi.get(), MPFR_RNDN);
+  mpfr_mul(ln.get(), ln.get(), pi.get(), MPFR_RNDN);
+  // ln(4 sqrt(3) m) = ln(48 m^2) / 2
+  mpfr_sqr(x.get(), x.get(), MPFR_RNDN);
+  mpfr_mul_ui(x.get(), x.get(), 48, MPFR_RNDN);
+  mpfr_log(x.get(), x.get(), MPFR_RNDN);
+  mpfr_div_2ui(x.get(), x.get(), 1, MPFR_RNDN);
+  mpfr_sub(ln.get(), ln.get(), x.get(), MPFR_RNDN);
+  return DigitsOfLn(ln.get());
 }
 
 // ln p(n, at most k) by the saddle point of prod_{i<=k} 1/(1 - x^i) at
 // x = e^-t. Its logarithm Phi(t) is that of all parts (Dedekind's eta:
 // pi^2/(6t) + ln(t/(2 pi))/2 - t/24, off by e^(-4 pi^2/t)) less the parts
-// above k, by Euler-Maclaurin with h(s) = -ln(1 - e^-s) and w = kt:
-//   Phi = pi^2/(6t) + ln(t/(2 pi))/2 - t/24 - Li2(e^-w)/t + h(w)/2 + t h'(w)/12.
-// The saddle n + Phi'(t) = 0 is found by bisection on ln t (Phi' rises),
-// and ln p = n t + Phi(t) - ln(2 pi Phi''(t))/2.
-double PartitionsAtMostLn(Count n, Count k) {
-  constexpr double pi = std::numbers::pi;
-  const double nd = static_cast<double>(n);
-  const double kd = static_cast<double>(k);
-  struct Derivatives {
-    double phi, first, second;
-  };
-  const auto at = [kd](double t) {
-    const double w = kd * t;
-    // In y = e^-w and r = 1 - y, which neither overflow for large w nor
-    // cancel for small w.
-    const double y = std::exp(-w);
-    const double r = -std::expm1(-w);
-    const double h = -std::log(r);
-    const double h1 = -y / r;
-    const double h2 = y / (r * r);
-    const double h3 = -y * (1 + y) / (r * r * r);
-    const double li = DilogarithmOfExp(w);
-    Derivatives d{};
-    d.phi = pi * pi / (6 * t) + std::log(t / (2 * pi)) / 2 - t / 24 - li / t + h / 2 + t * h1 / 12;
-    d.first = -pi * pi / (6 * t * t) + 1 / (2 * t) - 1.0 / 24 + li / (t * t) + kd * h / t +
-              kd * h1 / 2 + h1 / 12 + t * kd * h2 / 12;
-    d.second = pi * pi / (3 * t * t * t) - 1 / (2 * t * t) - 2 * li / (t * t * t) -
-               2 * kd * h / (t * t) + kd * kd * h1 / t + kd * kd * h2 / 2 + kd * h2 / 6 +
-               t * kd * kd * h3 / 12;
-    return d;
-  };
-  double low = std::log(1e-12);
-  double high = std::log(8.0);
-  for (int step = 0; step < 200; ++step) {
-    const double middle = (low + high) / 2;
-    (nd + at(std::exp(middle)).first > 0 ? high : low) = middle;
+// above k, by Euler-Maclaurin with h(s) = -ln(1 - e^-s), h1, h2, h3 its
+// derivatives, and w = kt:
+//   Phi = pi^2/(6t) + ln(t/(2 pi))/2 - t/24 - Li2(e^-w)/t + h(w)/2 + t h1(w)/12.
+// The saddle n + Phi'(t) = 0 is found by bisection on ln t (Phi' rises)
+// from a fixed bracket, and ln p = n t + Phi(t) - ln(2 pi Phi''(t))/2.
+class SaddlePoint {
+ public:
+  SaddlePoint(Count n, Count k) {
+    SetCount(n_.get(), n);
+    SetCount(k_.get(), k);
+    mpfr_const_pi(pi_.get(), MPFR_RNDN);
+    mpfr_sqr(pi2_.get(), pi_.get(), MPFR_RNDN);
   }
-  const double t = std::exp((low + high) / 2);
-  const Derivatives d = at(t);
-  return nd * t + d.phi - std::log(2 * pi * d.second) / 2;
+
+  // n + Phi'(t) > 0: t lies above the saddle.
+  bool Above(mpfr_ptr t) {
+    Terms(t);
+    First(t, value_.get());
+    mpfr_add(value_.get(), value_.get(), n_.get(), MPFR_RNDN);
+    return mpfr_sgn(value_.get()) > 0;
+  }
+
+  void LnCount(mpfr_ptr t, mpfr_ptr out) {
+    Terms(t);
+    mpfr_div_ui(out, pi2_.get(), 6, MPFR_RNDN);
+    mpfr_sub(out, out, li_.get(), MPFR_RNDN);
+    mpfr_div(out, out, t, MPFR_RNDN);  // (pi^2/6 - Li2)/t
+    mpfr_div(a_.get(), t, pi_.get(), MPFR_RNDN);
+    mpfr_div_2ui(a_.get(), a_.get(), 1, MPFR_RNDN);
+    mpfr_log(a_.get(), a_.get(), MPFR_RNDN);
+    mpfr_div_2ui(a_.get(), a_.get(), 1, MPFR_RNDN);
+    mpfr_add(out, out, a_.get(), MPFR_RNDN);
+    mpfr_div_ui(a_.get(), t, 24, MPFR_RNDN);
+    mpfr_sub(out, out, a_.get(), MPFR_RNDN);
+    mpfr_div_2ui(a_.get(), h_.get(), 1, MPFR_RNDN);
+    mpfr_add(out, out, a_.get(), MPFR_RNDN);
+    mpfr_set_ui(a_.get(), 1, MPFR_RNDN);
+    AddProduct(out, t, h1_.get(), a_.get(), 12);
+    AddProduct(out, n_.get(), t, a_.get(), 1);
+    Second(t, value_.get());
+    mpfr_mul(a_.get(), value_.get(), pi_.get(), MPFR_RNDN);
+    mpfr_mul_2ui(a_.get(), a_.get(), 1, MPFR_RNDN);
+    mpfr_log(a_.get(), a_.get(), MPFR_RNDN);
+    mpfr_div_2ui(a_.get(), a_.get(), 1, MPFR_RNDN);
+    mpfr_sub(out, out, a_.get(), MPFR_RNDN);
+  }
+
+ private:
+  // out += a b c / d, the shape of most terms below.
+  void AddProduct(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, long d) {
+    mpfr_mul(b_.get(), a, b, MPFR_RNDN);
+    mpfr_mul(b_.get(), b_.get(), c, MPFR_RNDN);
+    mpfr_div_si(b_.get(), b_.get(), d, MPFR_RNDN);
+    mpfr_add(out, out, b_.get(), MPFR_RNDN);
+  }
+
+  // h and its derivatives at w = kt, in y = e^-w and r = 1 - y, which
+  // neither overflow for large w nor cancel for small w, and Li2(e^-w):
+  // h = -ln r, h1 = -y/r, h2 = y/r^2, h3 = -y(1+y)/r^3.
+  void Terms(mpfr_ptr t) {
+    mpfr_mul(w_.get(), k_.get(), t, MPFR_RNDN);
+    mpfr_neg(a_.get(), w_.get(), MPFR_RNDN);
+    mpfr_exp(y_.get(), a_.get(), MPFR_RNDN);
+    mpfr_expm1(r_.get(), a_.get(), MPFR_RNDN);
+    mpfr_neg(r_.get(), r_.get(), MPFR_RNDN);
+    mpfr_log(h_.get(), r_.get(), MPFR_RNDN);
+    mpfr_neg(h_.get(), h_.get(), MPFR_RNDN);
+    mpfr_div(h1_.get(), y_.get(), r_.get(), MPFR_RNDN);
+    mpfr_neg(h1_.get(), h1_.get(), MPFR_RNDN);
+    mpfr_div(h2_.get(), y_.get(), r_.get(), MPFR_RNDN);
+    mpfr_div(h2_.get(), h2_.get(), r_.get(), MPFR_RNDN);
+    mpfr_add_ui(h3_.get(), y_.get(), 1, MPFR_RNDN);
+    mpfr_mul(h3_.get(), h3_.get(), h2_.get(), MPFR_RNDN);
+    mpfr_div(h3_.get(), h3_.get(), r_.get(), MPFR_RNDN);
+    mpfr_neg(h3_.get(), h3_.get(), MPFR_RNDN);
+    mpfr_li2(li_.get(), y_.get(), MPFR_RNDN);
+  }
+
+  // Phi'(t) = (Li2 - pi^2/6)/t^2 + 1/(2t) - 1/24 + k h/t + k h1/2 + h1/12
+  //           + t k h2/12
+  void First(mpfr_ptr t, mpfr_ptr out) {
+    mpfr_div_ui(out, pi2_.get(), 6, MPFR_RNDN);
+    mpfr_sub(out, li_.get(), out, MPFR_RNDN);
+    mpfr_div(out, out, t, MPFR_RNDN);
+    mpfr_div(out, out, t, MPFR_RNDN);
+    mpfr_ui_div(c_.get(), 1, t, MPFR_RNDN);  // 1/t
+    mpfr_div_2ui(a_.get(), c_.get(), 1, MPFR_RNDN);
+    mpfr_add(out, out, a_.get(), MPFR_RNDN);
+    mpfr_set_ui(a_.get(), 1, MPFR_RNDN);
+    AddProduct(out, a_.get(), a_.get(), a_.get(), -24);
+    AddProduct(out, k_.get(), h_.get(), c_.get(), 1);
+    AddProduct(out, k_.get(), h1_.get(), a_.get(), 2);
+    AddProduct(out, a_.get(), h1_.get(), a_.get(), 12);
+    AddProduct(out, t, k_.get(), h2_.get(), 12);
+  }
+
+  // Phi''(t) = (pi^2/3 - 2 Li2)/t^3 - 1/(2t^2) - 2k h/t^2 + k^2 h1/t
+  //            + k^2 h2/2 + k h2/6 + t k^2 h3/12
+  void Second(mpfr_ptr t, mpfr_ptr out) {
+    mpfr_ui_div(c_.get(), 1, t, MPFR_RNDN);  // 1/t
+    mpfr_div_ui(out, pi2_.get(), 3, MPFR_RNDN);
+    mpfr_mul_2ui(a_.get(), li_.get(), 1, MPFR_RNDN);
+    mpfr_sub(out, out, a_.get(), MPFR_RNDN);
+    mpfr_mul(out, out, c_.get(), MPFR_RNDN);
+    mpfr_set_ui(a_.get(), 1, MPFR_RNDN);
+    AddProduct(out, a_.get(), a_.get(), a_.get(), -2);
+    AddProduct(out, k_.get(), h_.get(), a_.get(), -1);
+    AddProduct(out, k_.get(), h_.get(), a_.get(), -1);
+    mpfr_mul(out, out, c_.get(), MPFR_RNDN);  // the terms so far over t^2
+    mpfr_sqr(d_.get(), k_.get(), MPFR_RNDN);
+    AddProduct(out, d_.get(), h1_.get(), a_.get(), 1);
+    mpfr_mul(out, out, c_.get(), MPFR_RNDN);  // and k^2 h1 over t
+    AddProduct(out, d_.get(), h2_.get(), a_.get(), 2);
+    AddProduct(out, k_.get(), h2_.get(), a_.get(), 6);
+    AddProduct(out, t, d_.get(), h3_.get(), 12);
+  }
+
+  Real n_{kEstimateBits}, k_{kEstimateBits}, pi_{kEstimateBits}, pi2_{kEstimateBits};
+  Real w_{kEstimateBits}, y_{kEstimateBits}, r_{kEstimateBits}, h_{kEstimateBits};
+  Real h1_{kEstimateBits}, h2_{kEstimateBits}, h3_{kEstimateBits}, li_{kEstimateBits};
+  // Scratch: a_, b_ (AddProduct's), c_ and d_ within a derivative,
+  // value_ for a derivative's result; none is an argument's output.
+  Real a_{kEstimateBits}, b_{kEstimateBits}, c_{kEstimateBits}, d_{kEstimateBits};
+  Real value_{kEstimateBits};
+};
+
+std::optional<std::uint64_t> PartitionsAtMostByTheSaddle(Count n, Count k) {
+  const EstimateCaches caches;
+  SaddlePoint saddle(n, k);
+  // ln t from -27.75 (t = 9e-13, below the saddle for every n and k of a
+  // block) to 2.125 (t = 8.4, above it): 2^-45 of the bracket leaves t
+  // within 1e-12 of the saddle, where ln p moves by far less than a digit.
+  Real low(kEstimateBits);
+  Real high(kEstimateBits);
+  Real t(kEstimateBits);
+  mpfr_set_d(low.get(), -27.75, MPFR_RNDN);
+  mpfr_set_d(high.get(), 2.125, MPFR_RNDN);
+  const auto middle = [&] {
+    mpfr_add(t.get(), low.get(), high.get(), MPFR_RNDN);
+    mpfr_div_2ui(t.get(), t.get(), 1, MPFR_RNDN);
+  };
+  for (int step = 0; step < 45; ++step) {
+    middle();
+    Real lnT(kEstimateBits);
+    mpfr_set(lnT.get(), t.get(), MPFR_RNDN);
+    mpfr_exp(t.get(), t.get(), MPFR_RNDN);
+    mpfr_set(saddle.Above(t.get()) ? high.get() : low.get(), lnT.get(), MPFR_RNDN);
+  }
+  middle();
+  mpfr_exp(t.get(), t.get(), MPFR_RNDN);
+  Real ln(kEstimateBits);
+  saddle.LnCount(t.get(), ln.get());
+  return DigitsOfLn(ln.get());
 }
 
 }  // namespace
@@ -745,7 +875,7 @@ double PartitionsAtMostLn(Count n, Count k) {
 // p(n)'s digits or one fewer; else the saddle point.
 std::optional<std::uint64_t> PartitionsAtMostDigits(Count n, Count k) {
   if (k >= n || 2 * k >= n) return PartitionDigits(n);
-  return DigitsOfLn(PartitionsAtMostLn(n, k));
+  return PartitionsAtMostByTheSaddle(n, k);
 }
 
 void PartitionsExactlyCount(mpz_ptr out, Count n, Count k) {

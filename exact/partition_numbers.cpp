@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exact/big_integer.h"
+#include "exact/big_real.h"
 #include "exact/gmp_memory.h"
 
 #ifdef COMBCALC_EXACT_FLINT
@@ -20,22 +21,6 @@
 namespace combcalc::exact_detail {
 
 namespace {
-
-// An MPFR number that frees itself, unless an allocation of the scope has
-// failed (then the scope frees its limbs, as for Big).
-class Real {
- public:
-  explicit Real(mpfr_prec_t bits) { mpfr_init2(v_, bits); }
-  Real(const Real&) = delete;
-  Real& operator=(const Real&) = delete;
-  ~Real() {
-    if (!GmpMemoryScopeFailed()) mpfr_clear(v_);
-  }
-  mpfr_ptr get() { return v_; }
-
- private:
-  mpfr_t v_;
-};
 
 // Euler's pentagonal recurrence, for the n where the sum's few terms cost
 // more than these n^1.5 additions.

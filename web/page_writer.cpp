@@ -2,7 +2,7 @@
 // definition tables, for Node at build time.
 //
 //   node combcalc-web-page.js TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS
-//        MANIFEST_TEMPLATE MANIFEST MODULE_FILE
+//        WINDOW_TEXTS_JS MANIFEST_TEMPLATE MANIFEST MODULE_FILE
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
@@ -10,18 +10,20 @@
 // touch screen up to 1024 px) in place of @NARROW_MEDIA@; MANIFEST
 // is MANIFEST_TEMPLATE with the caption as a JSON string in place of
 // @WINDOW_CAPTION_JSON@. DEFINITION_JS sets self.COMBCALC_WINDOW to the
-// window as the page builds it: every control in stacking order (the labels
-// in their creation order, then the boxes, buttons and panels in keyboard
-// order) with its kind, place, size, text, font, its place in the narrow
-// layout, and its accessible name and description in every language the
-// window speaks; the longest text a box takes; the blocks with their
-// routines; the keyboard order with where the keys go from each stop; the
-// application title, made from MODULE_FILE (the site's file that holds the
-// module) as the desktop program's is made from its executable's; the
-// page's own texts in every language (the popover's copy button's label
-// is the desktop result box's menu entry); and every translation, for the
-// module's texts about the exact count. The page itself holds no layout and
-// no keyboard rule.
+// window as the page's first paint draws it: every control in stacking
+// order (the labels in their creation order, then the boxes, buttons and
+// panels in keyboard order) with its kind, place, size, text, font and its
+// place in the narrow layout; the longest text a box takes; the blocks with
+// their routines; the keyboard order with where the keys go from each
+// stop; the application title, made from MODULE_FILE (the site's file that
+// holds the module) as the desktop program's is made from its
+// executable's. WINDOW_TEXTS_JS, which the page loads after that paint,
+// sets self.COMBCALC_WINDOW_TEXTS to each control's accessible name and
+// description in every language the window speaks, keyed by the control's
+// name, the languages, the page's own texts in every language (the
+// popover's copy button's label is the desktop result box's menu entry),
+// and every translation, for the module's texts about the exact count.
+// The page itself holds no layout and no keyboard rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -222,7 +224,7 @@ class AccessibleTextsByLanguage {
   }
 
   // The control's texts as two JSON objects keyed by language.
-  void AddTo(Object& json, std::string_view control) const {
+  Object Of(std::string_view control) const {
     Object names;
     Object descriptions;
     for (const auto& [language, texts] : byLanguage_) {
@@ -233,7 +235,9 @@ class AccessibleTextsByLanguage {
       names.Add(language, found->second.name);
       descriptions.Add(language, found->second.description);
     }
+    Object json;
     json.Raw("accessibleName", names.Json()).Raw("accessibleDescription", descriptions.Json());
+    return json;
   }
 
  private:
@@ -477,8 +481,9 @@ struct Control {
   Object json;
 };
 
-// The window's controls as the page builds them, each with its table row,
-// its place in the narrow layout and its accessible texts.
+// The window's controls as the page builds them, each with its table row
+// and its place in the narrow layout, and apart from them each control's
+// accessible texts.
 class WindowControls {
  public:
   explicit WindowControls(const Translations& translations)
@@ -489,6 +494,8 @@ class WindowControls {
 
   int NarrowHeight() const { return narrow_.height; }
   const std::vector<std::string>& Blocks() const { return blocks_; }
+  // An object with each control's accessible texts under its name.
+  std::string Texts() const { return texts_.Json(); }
 
   // The labels in their creation order, then the boxes, buttons and panels
   // in keyboard order, each in front of the ones before it.
@@ -539,13 +546,13 @@ class WindowControls {
     controls_.push_back({std::string(name), std::move(json)});
   }
 
-  void Finish(Object& json, std::string_view name) const {
+  void Finish(Object& json, std::string_view name) {
     const auto found = narrow_.places.find(name);
     if (found == narrow_.places.end()) {
       throw std::runtime_error("the narrow layout leaves out " + std::string(name));
     }
     json.Raw("narrow", NarrowJson(found->second));
-    accessible_.AddTo(json, name);
+    texts_.Raw(name, accessible_.Of(name).Json());
   }
 
   const NarrowLayout narrow_;
@@ -553,6 +560,7 @@ class WindowControls {
   std::vector<std::string> labels_;
   std::vector<Control> controls_;
   std::vector<std::string> blocks_;
+  Object texts_;
 };
 
 // The rules' texts are UTF-16, as the page's strings are; the script is
@@ -676,7 +684,15 @@ std::string TranslationListsJson(const Translations& translations) {
   return lists.Json();
 }
 
-std::string DefinitionScript(const Translations& translations, std::string_view moduleFile) {
+// The two scripts of the window: what its first paint draws, and what
+// comes after it.
+struct DefinitionScripts {
+  std::string window;
+  std::string texts;
+};
+
+DefinitionScripts DefinitionScriptsOf(const Translations& translations,
+                                      std::string_view moduleFile) {
   if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
     throw std::runtime_error("the translations are not made from the window's own language");
   }
@@ -695,21 +711,24 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Add("longestBoxText", WindowMetrics::kLongestBoxText)
       .Add("narrowHeight", controls.NarrowHeight())
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
-      .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("controls", Array(controls.Stacked(), "    "))
       .Raw("blocks", Array(controls.Blocks(), "    "))
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
-      .Add("applicationTitle", ApplicationTitle(moduleFile))
+      .Add("applicationTitle", ApplicationTitle(moduleFile));
+  Object texts;
+  texts.Raw("controls", controls.Texts())
+      .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("serveFolderNotice", PageTextJson(translations, kServeFolderNotice))
       .Raw("newBuildNotice", PageTextJson(translations, kNewBuildNotice))
       .Raw("newBuildReload", PageTextJson(translations, kNewBuildReload))
       .Raw("copyExactValue", CopyExactValueJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));
-  return "// Written by combcalc-web-page from the window's definition tables.\n"
-         "self.COMBCALC_WINDOW = " +
-         window.Json() + ";\n";
+  constexpr char kWritten[] =
+      "// Written by combcalc-web-page from the window's definition tables.\n";
+  return {kWritten + std::string("self.COMBCALC_WINDOW = ") + window.Json() + ";\n",
+          kWritten + std::string("self.COMBCALC_WINDOW_TEXTS = ") + texts.Json() + ";\n"};
 }
 
 // Every mark in the template must be there.
@@ -750,16 +769,19 @@ std::string ManifestFromTemplate(std::string manifest) {
 }  // namespace combcalc
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
+  if (argc != 9) {
     std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS "
-                 "MANIFEST_TEMPLATE MANIFEST MODULE_FILE\n";
+                 "WINDOW_TEXTS_JS MANIFEST_TEMPLATE MANIFEST MODULE_FILE\n";
     return 2;
   }
   try {
     const combcalc::Translations translations = combcalc::ReadTranslations(argv[2]);
     combcalc::WriteFile(argv[3], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
-    combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations, argv[7]));
-    combcalc::WriteFile(argv[6], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[5])));
+    const combcalc::DefinitionScripts scripts =
+        combcalc::DefinitionScriptsOf(translations, argv[8]);
+    combcalc::WriteFile(argv[4], scripts.window);
+    combcalc::WriteFile(argv[5], scripts.texts);
+    combcalc::WriteFile(argv[7], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[6])));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "combcalc-web-page: " << error.what() << "\n";

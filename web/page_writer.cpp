@@ -44,91 +44,13 @@
 #include "definition/accessible_texts.h"
 #include "definition/keyboard_traversal.h"
 #include "definition/main_window_definition.h"
+#include "definition/narrow_layout.h"
 #include "text/application_title.h"
 #include "text/exact_text.h"
+#include "web/json_html_writer.h"
 
 namespace combcalc {
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// One JSON object, its members in the order they are added.
-class Object {
- public:
-  Object& Add(std::string_view key, std::string_view value) { return Raw(key, Quoted(value)); }
-  Object& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
-  Object& Add(std::string_view key, const std::string& value) {
-    return Add(key, std::string_view(value));
-  }
-  Object& Add(std::string_view key, int value) { return Raw(key, std::to_string(value)); }
-  Object& Add(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
-  Object& Raw(std::string_view key, std::string_view json) {
-    if (!members_.empty()) members_ += ", ";
-    members_ += Quoted(key) + ": " + std::string(json);
-    return *this;
-  }
-  std::string Json() const { return "{" + members_ + "}"; }
-
- private:
-  std::string members_;
-};
-
-std::string Array(const std::vector<std::string>& items, std::string_view indent) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    out += i == 0 ? "\n" : ",\n";
-    out += std::string(indent) + items[i];
-  }
-  return out + "]";
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -259,146 +181,6 @@ constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
 constexpr char kNewBuildNotice[] =
     COMBCALC_TRANSLATABLE("WebPage", "Установлена новая версия калькулятора.");
 constexpr char kNewBuildReload[] = COMBCALC_TRANSLATABLE("WebPage", "Перезагрузить");
-
-// --- the narrow layout ---------------------------------------------------------
-// Below the window's width the page is one column: the blocks one under
-// another in block order, each in its window arrangement (notation, the k
-// and n boxes to its right, the OK button and the result box below), with
-// rows tall enough to touch and boxes that reach to the right edge. A
-// header panel of the objects-into-boxes table stands before the first
-// block in block order that it heads; the corner, which heads the whole
-// table, before the table's first block.
-
-struct NarrowMetrics {
-  static constexpr int kMargin = 8;
-  static constexpr int kRow = 44;  // the smallest touch target
-  static constexpr int kRowGap = 4;
-  static constexpr int kResultGap = 12;
-  static constexpr int kBlockGap = 24;
-  static constexpr int kPanelGap = 8;
-  // Buttons and panels; the boxes keep WindowMetrics::kBoxFontPixels.
-  static constexpr int kFontPixels = 16;
-};
-static_assert(WindowMetrics::kBoxFontPixels >= 16, "mobile browsers zoom into smaller boxes");
-static_assert(WindowMetrics::kButton.width >= NarrowMetrics::kRow);
-
-// Left and top in the column; a control without a width reaches to the
-// right edge less `right`; a label's `middle` is its vertical centre, as
-// its height is its font's.
-struct NarrowPlace {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int right = 0;
-  int height = 0;
-  bool middle = false;
-  int fontPixels = 0;
-};
-
-struct NarrowLayout {
-  std::map<std::string, NarrowPlace, std::less<>> places;
-  int height = 0;
-};
-
-// Whether a header panel heads a block: a column head (wider than high)
-// the blocks below it whose OK button starts within its width, a row head
-// those to its right whose button starts within its height.
-bool Heads(const PanelDefinition& panel, const BlockDefinition& block) {
-  const Place at = block.buttonAt;
-  if (panel.size.width > panel.size.height) {
-    return at.top >= panel.at.top + panel.size.height && at.left >= panel.at.left &&
-           at.left < panel.at.left + panel.size.width;
-  }
-  return at.left >= panel.at.left + panel.size.width && at.top >= panel.at.top &&
-         at.top < panel.at.top + panel.size.height;
-}
-
-// The table holds the blocks that both a column and a row head.
-bool InTable(const BlockDefinition& block) {
-  bool column = false;
-  bool row = false;
-  for (const PanelDefinition& p : PanelDefinitions()) {
-    if (!Heads(p, block)) continue;
-    (p.size.width > p.size.height ? column : row) = true;
-  }
-  return column && row;
-}
-
-// The index of the first block in the table that a panel heads, or -1.
-int FirstHeadedBlock(const PanelDefinition& panel) {
-  const auto blocks = BlockDefinitions();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (InTable(blocks[i]) && Heads(panel, blocks[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-NarrowLayout MakeNarrowLayout() {
-  using M = NarrowMetrics;
-  const auto blocks = BlockDefinitions();
-  const auto panels = PanelDefinitions();
-  // The panels before each block, in the window's reading order.
-  std::vector<std::pair<int, const PanelDefinition*>> headed;
-  int tableStart = static_cast<int>(blocks.size());
-  for (const PanelDefinition& p : panels) {
-    const int first = FirstHeadedBlock(p);
-    if (first >= 0) tableStart = std::min(tableStart, first);
-    headed.emplace_back(first, &p);
-  }
-  for (auto& [first, panel] : headed) {
-    if (first < 0) first = tableStart;
-  }
-  std::stable_sort(headed.begin(), headed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second->at.top != b.second->at.top) return a.second->at.top < b.second->at.top;
-    return a.second->at.left < b.second->at.left;
-  });
-
-  NarrowLayout layout;
-  int y = M::kMargin;
-  std::size_t nextPanel = 0;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const BlockDefinition& b = blocks[i];
-    if (i > 0) y += M::kBlockGap;
-    for (; nextPanel < headed.size() && headed[nextPanel].first == static_cast<int>(i);
-         ++nextPanel) {
-      layout.places[std::string(headed[nextPanel].second->name)] =
-          NarrowPlace{M::kMargin, y, 0, M::kMargin, M::kRow, false, M::kFontPixels};
-      y += M::kRow + M::kPanelGap;
-    }
-    // Across, the block keeps the window's offsets from its OK button.
-    const auto across = [&](Place at) { return M::kMargin + at.left - b.buttonAt.left; };
-    const bool hasK = !b.kBox.empty();
-    const int kTop = y;
-    const int nTop = hasK ? y + M::kRow + M::kRowGap : y;
-    const int resultTop = nTop + M::kRow + M::kResultGap;
-    const auto box = [&](std::string_view name, Place at, int top) {
-      layout.places[std::string(name)] = NarrowPlace{
-          across(at), top, 0, M::kMargin, M::kRow, false, WindowMetrics::kBoxFontPixels};
-    };
-    if (hasK) box(b.kBox, b.kBoxAt, kTop);
-    box(b.nBox, b.nBoxAt, nTop);
-    box(b.resultBox, b.resultBoxAt, resultTop);
-    layout.places[std::string(b.button)] =
-        NarrowPlace{across(b.buttonAt), resultTop, WindowMetrics::kButton.width, 0, M::kRow, false,
-                    M::kFontPixels};
-    const auto label = [&](const LabelDefinition& l, int middle, int fontPixels) {
-      if (!l.name.empty()) {
-        layout.places[std::string(l.name)] =
-            NarrowPlace{across(l.at), middle, 0, 0, 0, true, fontPixels};
-      }
-    };
-    const int letterMiddle = (kTop + nTop + M::kRow) / 2;
-    label(b.letter, letterMiddle, WindowMetrics::kLetterFontPixels);
-    label(b.upperIndex, kTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
-    label(b.index, nTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
-    // The bar keeps its height over the letter, which it partly covers.
-    label(b.bar, letterMiddle + b.bar.at.top - b.letter.at.top, WindowMetrics::kLetterFontPixels);
-    y = resultTop + M::kRow;
-  }
-  layout.height = y + M::kMargin;
-  return layout;
-}
 
 std::string NarrowJson(const NarrowPlace& p) {
   Object o;
@@ -743,9 +525,6 @@ std::string Substituted(std::string text, std::string_view mark, std::string_vie
   return text;
 }
 
-// The widest touch screen that gets the one-column layout: a tablet's.
-constexpr int kWidestTouchColumn = 1024;
-
 std::string PageFromTemplate(std::string page) {
   page = Substituted(std::move(page), "@WINDOW_CAPTION@", HtmlEscaped(kWindowCaption));
   page = Substituted(std::move(page), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
@@ -756,7 +535,7 @@ std::string PageFromTemplate(std::string page) {
   return Substituted(std::move(page), "@NARROW_MEDIA@",
                      "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) +
                          ".98px), (pointer: coarse) and (max-width: " +
-                         std::to_string(kWidestTouchColumn) + "px)");
+                         std::to_string(NarrowMetrics::kWidestTouchColumn) + "px)");
 }
 
 std::string ManifestFromTemplate(std::string manifest) {

@@ -16,8 +16,8 @@
 #include "engine/partitions.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
-#include "tests/support/test_size.h"
 #include "tests/support/exact_by_name.h"
+#include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
@@ -478,7 +478,8 @@ TEST(ArgumentTest, NegativeArgumentsHaveNoCount) {
       const ExactCount count = ExactCountOf(plan);
       EXPECT_EQ(plan.kind, ExactCountPlan::Kind::kNegativeArgument)
           << routine.name << "(" << n << ", " << k << ")";
-      EXPECT_EQ(count.kind, Kind::kNegativeArgument) << routine.name << "(" << n << ", " << k << ")";
+      EXPECT_EQ(count.kind, Kind::kNegativeArgument)
+          << routine.name << "(" << n << ", " << k << ")";
       EXPECT_TRUE(count.digits.empty());
     }
   }

@@ -105,7 +105,8 @@ TEST(WorkerFailureTest, TheCallingThreadsBadAllocReachesTheCaller) {
     if (std::this_thread::get_id() == caller) throw std::bad_alloc();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults),
+               std::bad_alloc);
 }
 
 // One group's failure among groups that succeed on the other workers.
@@ -115,7 +116,8 @@ TEST(WorkerFailureTest, OneGroupsBadAllocFailsTheCount) {
     if (group == 0) throw std::bad_alloc();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults),
+               std::bad_alloc);
 }
 
 #ifdef COMBCALC_EXACT_THREADS
@@ -134,7 +136,8 @@ TEST(WorkerFailureTest, AnotherThreadsBadAllocReachesTheCaller) {
     while (!thrown && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults),
+               std::bad_alloc);
   EXPECT_TRUE(thrown);
 }
 #endif

@@ -12,7 +12,10 @@
 #include "exact/big_integer.h"
 #include "exact/exact_limits.h"
 #include "exact/gmp_memory.h"
+#include "exact/log_bounds.h"
 #include "exact/partition_counts.h"
+#include "exact/product_counts.h"
+#include "exact/set_partition_counts.h"
 
 namespace combcalc {
 
@@ -104,11 +107,26 @@ Binomial IdenticalOntoDistinctForm(Count n, Count k) {
 
 // !a+1 ... !b as the map x -> P x + Q of the steps !j = j !(j-1) + (-1)^j,
 // split in halves so that the big products multiply numbers of like size.
+// The leaves take two steps at once where j (j+1) fits a machine word.
 void DerangementSteps(Count a, Count b, mpz_ptr p, mpz_ptr q) {
   if (b - a <= 32) {
     mpz_set_ui(p, 1);
     mpz_set_ui(q, 0);
-    for (Count j = a + 1; j <= b; ++j) {
+    Count j = a + 1;
+    if (b < (Count{1} << (4 * sizeof(unsigned long)))) {
+      // (j+1) (j x + s) - s = j (j+1) x + s j, with s = (-1)^j.
+      for (; j + 1 <= b; j += 2) {
+        const auto both = static_cast<unsigned long>(j * (j + 1));
+        mpz_mul_ui(p, p, both);
+        mpz_mul_ui(q, q, both);
+        if (j % 2 == 0) {
+          mpz_add_ui(q, q, static_cast<unsigned long>(j));
+        } else {
+          mpz_sub_ui(q, q, static_cast<unsigned long>(j));
+        }
+      }
+    }
+    for (; j <= b; ++j) {
       mpz_mul_ui(p, p, static_cast<unsigned long>(j));
       mpz_mul_ui(q, q, static_cast<unsigned long>(j));
       if (j % 2 == 0) {
@@ -128,47 +146,22 @@ void DerangementSteps(Count a, Count b, mpz_ptr p, mpz_ptr q) {
   mpz_add(q, q, q2.get());
   mpz_mul(p, p, p2.get());
 }
+// !n = !m P + Q for the steps from m to n: the left half's own product is
+// never needed, which saves the largest multiplication on each level.
 void Subfactorial(mpz_ptr out, Count n) {
+  if (n <= 32) {
+    Big q;
+    DerangementSteps(0, n, out, q.get());
+    mpz_add(out, out, q.get());
+    return;
+  }
+  const Count middle = n / 2;
+  Big p;
   Big q;
-  DerangementSteps(0, n, out, q.get());
+  Subfactorial(out, middle);
+  DerangementSteps(middle, n, p.get(), q.get());
+  mpz_mul(out, out, p.get());
   mpz_add(out, out, q.get());
-}
-
-// i^n for i = 0..top: a prime by a power, a composite as the product of
-// two earlier ones.
-std::vector<Big> PowersUpTo(Count top, Count n) {
-  std::vector<Big> powers(top + 1);
-  std::vector<Count> smallestFactor(top + 1, 0);
-  for (Count i = 0; i <= top; ++i) {
-    if (i >= 2 && smallestFactor[i] == 0) {
-      for (Count m = i; m <= top; m += i) {
-        if (smallestFactor[m] == 0) smallestFactor[m] = i;
-      }
-    }
-    if (i < 2 || smallestFactor[i] == i) {
-      mpz_ui_pow_ui(powers[i].get(), static_cast<unsigned long>(i), static_cast<unsigned long>(n));
-    } else {
-      mpz_mul(powers[i].get(), powers[smallestFactor[i]].get(),
-              powers[i / smallestFactor[i]].get());
-    }
-  }
-  return powers;
-}
-
-// k! S(n, k) = sum_i (-1)^(k-i) C(k, i) i^n, for 1 <= k <= n.
-void SurjectionSum(mpz_ptr out, Count n, Count k) {
-  const std::vector<Big> powers = PowersUpTo(k, n);
-  Big binomial(1);
-  mpz_set_ui(out, 0);
-  for (Count i = 0; i <= k; ++i) {
-    if ((k - i) % 2 == 0) {
-      mpz_addmul(out, binomial.get(), powers[i].get());
-    } else {
-      mpz_submul(out, binomial.get(), powers[i].get());
-    }
-    mpz_mul_ui(binomial.get(), binomial.get(), static_cast<unsigned long>(k - i));
-    mpz_divexact_ui(binomial.get(), binomial.get(), static_cast<unsigned long>(i + 1));
-  }
 }
 
 // --- the counts, for n, k >= 0 within the limit ---
@@ -181,14 +174,7 @@ void DistinctIntoDistinctCount(mpz_ptr out, Count n, Count k) {
 }
 
 void ArrangementsCount(mpz_ptr out, Count n, Count k) {
-  if (k > n) {
-    mpz_set_ui(out, 0);
-    return;
-  }
-  Big factorial;
-  mpz_bin_uiui(out, static_cast<unsigned long>(n), static_cast<unsigned long>(k));
-  mpz_fac_ui(factorial.get(), static_cast<unsigned long>(k));
-  mpz_mul(out, out, factorial.get());
+  exact_detail::FallingFactorial(out, n, k);
 }
 
 void DerangementsCount(mpz_ptr out, Count n, Count /*k*/) {
@@ -202,7 +188,7 @@ void RencontresCount(mpz_ptr out, Count n, Count k) {
   }
   Big derangements;
   Subfactorial(derangements.get(), n - k);
-  mpz_bin_uiui(out, static_cast<unsigned long>(n), static_cast<unsigned long>(k));
+  exact_detail::BinomialCoefficient(out, n, k);
   mpz_mul(out, out, derangements.get());
 }
 
@@ -211,7 +197,7 @@ void SurjectionsCount(mpz_ptr out, Count n, Count k) {
     mpz_set_ui(out, n == k ? 1 : 0);
     return;
   }
-  SurjectionSum(out, n, k);
+  exact_detail::SurjectionCount(out, n, k);
 }
 
 void Stirling2Count(mpz_ptr out, Count n, Count k) {
@@ -219,47 +205,15 @@ void Stirling2Count(mpz_ptr out, Count n, Count k) {
     mpz_set_ui(out, n == k ? 1 : 0);
     return;
   }
-  if (k == 1 || k == n) {
-    mpz_set_ui(out, 1);
-    return;
-  }
-  Big factorial;
-  SurjectionSum(out, n, k);
-  mpz_fac_ui(factorial.get(), static_cast<unsigned long>(k));
-  mpz_divexact(out, out, factorial.get());
+  exact_detail::StirlingSecondCount(out, n, k);
 }
 
-// k! sum_{j<=k} S(n, j) = sum_i C(k, i) i^n !(k-i), with k <= n (the sum
-// stops at j = n).
 void DistinctIntoIdenticalCount(mpz_ptr out, Count n, Count k) {
   if (n == 0 || k == 0) {
     mpz_set_ui(out, n == 0 ? 1 : 0);
     return;
   }
-  k = std::min(k, n);
-  const std::vector<Big> powers = PowersUpTo(k, n);
-  std::vector<Big> derangements(k + 1);
-  mpz_set_ui(derangements[0].get(), 1);
-  for (Count m = 1; m <= k; ++m) {
-    mpz_mul_ui(derangements[m].get(), derangements[m - 1].get(), static_cast<unsigned long>(m));
-    if (m % 2 == 0) {
-      mpz_add_ui(derangements[m].get(), derangements[m].get(), 1);
-    } else {
-      mpz_sub_ui(derangements[m].get(), derangements[m].get(), 1);
-    }
-  }
-  Big binomial(1);
-  Big weight;
-  mpz_set_ui(out, 0);
-  for (Count i = 0; i <= k; ++i) {
-    mpz_mul(weight.get(), binomial.get(), derangements[k - i].get());
-    mpz_addmul(out, weight.get(), powers[i].get());
-    mpz_mul_ui(binomial.get(), binomial.get(), static_cast<unsigned long>(k - i));
-    mpz_divexact_ui(binomial.get(), binomial.get(), static_cast<unsigned long>(i + 1));
-  }
-  Big factorial;
-  mpz_fac_ui(factorial.get(), static_cast<unsigned long>(k));
-  mpz_divexact(out, out, factorial.get());
+  exact_detail::BellPartialSum(out, n, k);
 }
 
 void PartitionsAtMostCount(mpz_ptr out, Count n, Count k) {
@@ -290,29 +244,58 @@ std::uint64_t IntPowerWork(Count n, Count k) {
 std::uint64_t DistinctIntoDistinctWork(Count n, Count k) {
   return PowerBits(k, n);
 }
+// Bits of m! from above: m lg m - m lg e + lg(2 pi m)/2 + lg(e)/(12 m).
+std::uint64_t FactorialBits(Count m) {
+  if (m <= 1) return 0;
+  constexpr std::uint64_t kLgEDown = 94548;     // log2(e), rounded down
+  constexpr std::uint64_t kLgTwoPiUp = 173769;  // log2(2 pi), rounded up
+  const std::uint64_t lgM = LgUp(m);
+  return FixedToBits(m * lgM - m * kLgEDown + (lgM + kLgTwoPiUp) / 2 + (1 << kLgFraction));
+}
+// The falling factorial as C(n, k) k!, where that bound is below k lg(n).
 std::uint64_t ArrangementsWork(Count n, Count k) {
-  return k > n || k == 0 || n <= 1 ? 0 : FixedToBits(k * LgUp(n));
+  if (k > n || k == 0 || n <= 1) return 0;
+  return std::min(FixedToBits(k * LgUp(n)), BinomialBits(n, k) + FactorialBits(k));
 }
 std::uint64_t DerangementsWork(Count n, Count /*k*/) {
   return n;
 }
-// n - k <= 1 leaves C(n, n) !0 = 1 and C(n, n-1) !1 = 0.
+// n - k <= 1 leaves C(n, n) !0 = 1 and C(n, n-1) !1 = 0. Beyond the
+// derangements' n, a count of C(n, k) !(n-k) within the count bits is
+// computed too: its work is then that of !(n-k).
 std::uint64_t RencontresWork(Count n, Count k) {
-  return k + 1 >= n ? 0 : n;
+  if (k + 1 >= n) return 0;
+  if (n <= kMaxDerangementN) return n;
+  return BinomialBits(n, k) + FactorialBits(n - k) <= kMaxCountBits ? n - k : kBeyond;
+}
+// A closed form costs about its count's bits; it weighs as many of the
+// sums' units as a sum of its count's size that is as slow.
+std::uint64_t ClosedFormWork(std::uint64_t bits) {
+  return bits <= kMaxCountBits ? bits * kClosedFormWeight : kBeyond;
 }
 // k' * n * lg(k') with k' = min(n, k), or beyond when n lg(k') alone,
-// about the size of the largest term, is beyond the count limit.
+// about the size of the largest term, is beyond kMaxStirlingTermBits.
 std::uint64_t StirlingWork(Count n, Count k) {
   k = std::min(n, k);
   if (k <= 1) return 0;
   const std::uint64_t termBits = PowerBits(k, n);
-  return termBits > kMaxCountBits ? kBeyond : k * termBits;
+  return termBits > kMaxStirlingTermBits ? kBeyond : k * termBits;
 }
 std::uint64_t SurjectionsWork(Count n, Count k) {
-  return k > n ? 0 : StirlingWork(n, k);
+  if (k > n || k <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  if (k + 1 >= n) return ClosedFormWork(FactorialBits(n));
+  return StirlingWork(n, k);
 }
 std::uint64_t Stirling2Work(Count n, Count k) {
-  return k >= n ? 0 : StirlingWork(n, k);
+  if (k + 1 >= n || k <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  return StirlingWork(n, k);
+}
+std::uint64_t DistinctIntoIdenticalWork(Count n, Count k) {
+  if (k <= 1 || n <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  return StirlingWork(n, k);
 }
 std::uint64_t PartitionsAtMostWork(Count n, Count k) {
   return k <= 2 ? 0 : n;
@@ -323,9 +306,25 @@ std::uint64_t PartitionsExactlyWork(Count n, Count k) {
 
 // --- the digits of a count beyond its limit, where cheap ---
 
+using exact_detail::DigitsOf;
+using exact_detail::LgFactorial;
+using exact_detail::LgOf;
+using exact_detail::LgRange;
+using exact_detail::LgSubfactorial;
+
+std::uint64_t Power10(std::uint64_t zeros) {
+  std::uint64_t power = 1;
+  for (std::uint64_t i = 0; i < zeros; ++i) power *= 10;
+  return power;
+}
+
+// A power of ten's log is whole, where no range decides.
 std::optional<std::uint64_t> PowerDigits(Count base, Count exponent) {
   if (base == 0) return 1;
-  return DigitsOfLog10(static_cast<double>(exponent) * std::log10(static_cast<double>(base)));
+  std::uint64_t zeros = 0;
+  for (Count rest = base; rest % 10 == 0; rest /= 10) ++zeros;
+  if (base == Power10(zeros)) return zeros * exponent + 1;
+  return DigitsOf(LgOf(base) * exponent);
 }
 std::optional<std::uint64_t> IntPowerDigits(Count n, Count k) {
   return PowerDigits(n, k);
@@ -334,12 +333,15 @@ std::optional<std::uint64_t> DistinctIntoDistinctDigits(Count n, Count k) {
   return PowerDigits(k, n);
 }
 std::optional<std::uint64_t> ArrangementsDigits(Count n, Count k) {
-  return DigitsOfLog10(Log10Factorial(n) - Log10Factorial(n - std::min(n, k)));
+  return DigitsOf(LgFactorial(n) - LgFactorial(n - std::min(n, k)));
 }
-// !m is n!/e rounded, so !(n-k) C(n, k) is about n!/(k! e).
+LgRange LgBinomial(Count n, Count k) {
+  return LgFactorial(n) - LgFactorial(k) - LgFactorial(n - k);
+}
 std::optional<std::uint64_t> RencontresDigits(Count n, Count k) {
-  if (n - k == 1) return 1;
-  return DigitsOfLog10(Log10Factorial(n) - Log10Factorial(k) - std::numbers::log10e);
+  if (k > n || n - k == 1) return 1;
+  if (n == k) return 1;
+  return DigitsOf(LgBinomial(n, k) + LgSubfactorial(n - k));
 }
 std::optional<std::uint64_t> DerangementsDigits(Count n, Count /*k*/) {
   return RencontresDigits(n, 0);
@@ -363,19 +365,38 @@ std::optional<std::uint64_t> PartitionsExactlyDigits(Count n, Count k) {
   if (2 * k >= n) return PartitionDigits(n - k);
   return PartitionsAtMostDigits(n - k, k);
 }
-// For n well above k, k! S(n, k) is k^n less at most k (k-1)^n, which stays
-// below half of it, and the sum over j <= k is S(n, k) within a factor 2.
-std::optional<std::uint64_t> StirlingDigitsFor(Count n, Count k, bool surjective) {
-  const double kd = static_cast<double>(k);
-  const double nd = static_cast<double>(n);
-  if (k < 2 || k > n || nd * std::log(kd / (kd - 1.0)) < std::log(4.0 * kd)) return std::nullopt;
-  return DigitsOfLog10(nd * std::log10(kd) - (surjective ? 0.0 : Log10Factorial(k)));
+// For n well above k, k! S(n, k) is k^n less at most k (k-1)^n, which
+// stays below a quarter of it: lg k! S(n, k) within lg(4/3) below n lg k.
+std::optional<LgRange> LgSurjectionsFar(Count n, Count k) {
+  if (k < 2 || k > n) return std::nullopt;
+  const LgRange lgK = LgOf(k);
+  const LgRange lgBelow = LgOf(k - 1);
+  // n (lg k - lg(k-1)) >= lg k + 2: k ((k-1)/k)^n <= 1/4.
+  const LgRange gap = LgRange{lgK.low, lgK.low} - LgRange{lgBelow.high, lgBelow.high};
+  if (!exact_detail::LgAtMost((lgK + LgOf(4)).high, (gap * n).low)) return std::nullopt;
+  constexpr std::uint64_t kLgFourThirdsUp = 0x6a3fe5c604297861;  // 2^-64 units
+  return exact_detail::ShiftDown(lgK * n, kLgFourThirdsUp, 0);
 }
+// The closed borders beyond the limit are n! and C(n, 2) (n-1)!.
 std::optional<std::uint64_t> SurjectionsDigits(Count n, Count k) {
-  return StirlingDigitsFor(n, k, true);
+  if (k >= 2 && k + 1 >= n && k <= n) {
+    return DigitsOf(k == n ? LgFactorial(n) : LgOf(n) + LgOf(n - 1) + LgFactorial(n - 1) - LgOf(2));
+  }
+  const std::optional<LgRange> surjections = LgSurjectionsFar(n, k);
+  if (!surjections) return std::nullopt;
+  return DigitsOf(*surjections);
 }
 std::optional<std::uint64_t> Stirling2Digits(Count n, Count k) {
-  return StirlingDigitsFor(n, k, false);
+  const std::optional<LgRange> surjections = LgSurjectionsFar(n, k);
+  if (!surjections) return std::nullopt;
+  return DigitsOf(*surjections - LgFactorial(k));
+}
+// There the sum over j <= k is S(n, k) within a factor 2.
+std::optional<std::uint64_t> DistinctIntoIdenticalDigits(Count n, Count k) {
+  const std::optional<LgRange> surjections = k < n ? LgSurjectionsFar(n, k) : std::nullopt;
+  if (!surjections) return std::nullopt;
+  const LgRange stirling = *surjections - LgFactorial(k);
+  return DigitsOf({stirling.low, (stirling + LgOf(2)).high});
 }
 
 // --- the binomial forms through the same three steps ---
@@ -386,7 +407,7 @@ void BinomialCount(mpz_ptr out, Count n, Count k) {
   if (b.constant >= 0) {
     mpz_set_ui(out, static_cast<unsigned long>(b.constant));
   } else {
-    mpz_bin_uiui(out, static_cast<unsigned long>(b.top), static_cast<unsigned long>(b.bottom));
+    exact_detail::BinomialCoefficient(out, b.top, b.bottom);
   }
 }
 template <Binomial (*form)(Count, Count)>
@@ -398,8 +419,7 @@ template <Binomial (*form)(Count, Count)>
 std::optional<std::uint64_t> BinomialDigits(Count n, Count k) {
   const Binomial b = form(n, k);
   if (b.constant >= 0) return 1;
-  return DigitsOfLog10(Log10Factorial(b.top) - Log10Factorial(b.bottom) -
-                       Log10Factorial(b.top - b.bottom));
+  return DigitsOf(LgBinomial(b.top, b.bottom));
 }
 
 struct Routine {
@@ -416,10 +436,6 @@ template <Binomial (*form)(Count, Count)>
 constexpr Routine BinomialRoutine(std::string_view name) {
   return {name,          true,           BinomialCount<form>, BinomialWork<form>,
           kMaxCountBits, kSlowCountBits, BinomialDigits<form>};
-}
-
-std::optional<std::uint64_t> DistinctIntoIdenticalDigits(Count n, Count k) {
-  return k < n ? StirlingDigitsFor(n, k, false) : std::nullopt;
 }
 
 // The fourteen routines: name, count, work, limit, slow above, digits.
@@ -439,8 +455,8 @@ const auto kRoutines = std::to_array<Routine>({
      SurjectionsDigits},
     {"Stirling2", true, Stirling2Count, Stirling2Work, kMaxStirlingWork, kSlowStirlingWork,
      Stirling2Digits},
-    {"DistinctIntoIdentical", true, DistinctIntoIdenticalCount, StirlingWork, kMaxStirlingWork,
-     kSlowStirlingWork, DistinctIntoIdenticalDigits},
+    {"DistinctIntoIdentical", true, DistinctIntoIdenticalCount, DistinctIntoIdenticalWork,
+     kMaxStirlingWork, kSlowStirlingWork, DistinctIntoIdenticalDigits},
     BinomialRoutine<IdenticalIntoDistinctForm>("IdenticalIntoDistinct"),
     BinomialRoutine<IdenticalOntoDistinctForm>("IdenticalOntoDistinct"),
     {"PartitionsAtMost", true, PartitionsAtMostCount, PartitionsAtMostWork, kMaxPartitionN,

@@ -47,21 +47,24 @@ namespace combcalc {
 // No block holds more than 32 bits; beyond that nothing is computed.
 inline constexpr std::int64_t kLargestExactArgument = 2147483647;
 
-// About 19,700 decimal digits at most. For the powers and the binomial
-// forms the bounds overestimate a count's size by at most a sixth, so every
-// such count of 10,000 digits is within.
-inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 16;
-inline constexpr std::uint64_t kMaxDerangementN = 10000;
-// The alternating sums add k' + 1 terms of about n lg(k') bits each.
-inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 26;
+// About 315,650 decimal digits at most. For the powers and the binomial
+// forms the bounds overestimate a count's size by a few dozen bits at most,
+// so every such count of 300,000 digits is within.
+inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kMaxDerangementN = 200000;
+// The set partitions' sums: the largest term's bits, and the terms times
+// that (which k' <= n already bounds by 5,298 * 2^16).
+inline constexpr std::uint64_t kMaxStirlingTermBits = std::uint64_t{1} << 16;
+inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 29;
+// A closed form's bits, in the sums' units: as slow as a sum of that weight.
+inline constexpr std::uint64_t kClosedFormWeight = 64;
 inline constexpr std::uint64_t kMaxPartitionN = 50000;
 
 // ExactCountIsSlow: above these, in the same units, a count may take tens
-// of milliseconds on one core with GMP. The powers, binomial forms and
-// derangements never do within their limits.
-inline constexpr std::uint64_t kSlowCountBits = kMaxCountBits;
-inline constexpr std::uint64_t kSlowDerangementN = kMaxDerangementN;
-inline constexpr std::uint64_t kSlowStirlingWork = std::uint64_t{1} << 23;
+// of milliseconds on one core with GMP, its decimal text included.
+inline constexpr std::uint64_t kSlowCountBits = std::uint64_t{1} << 17;
+inline constexpr std::uint64_t kSlowDerangementN = 20000;
+inline constexpr std::uint64_t kSlowStirlingWork = kSlowCountBits * kClosedFormWeight;
 inline constexpr std::uint64_t kSlowPartitionN = 10000;
 
 }  // namespace combcalc

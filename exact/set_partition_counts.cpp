@@ -1,0 +1,285 @@
+#include "exact/set_partition_counts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "exact/big_integer.h"
+#include "exact/gmp_memory.h"
+
+#ifdef COMBCALC_EXACT_FLINT
+#include <flint/arith.h>
+#include <flint/fmpz.h>
+#include <flint/longlong.h>
+#include <flint/ulong_extras.h>
+#endif
+
+namespace combcalc::exact_detail {
+
+namespace {
+
+using Word = unsigned long;
+
+// i^n for i = 0..top: a prime by a power, a composite as the product of
+// two earlier ones.
+std::vector<Big> PowersUpTo(std::uint64_t top, std::uint64_t n) {
+  std::vector<Big> powers(top + 1);
+  std::vector<std::uint64_t> smallestFactor(top + 1, 0);
+  for (std::uint64_t i = 0; i <= top; ++i) {
+    if (i >= 2 && smallestFactor[i] == 0) {
+      for (std::uint64_t m = i; m <= top; m += i) {
+        if (smallestFactor[m] == 0) smallestFactor[m] = i;
+      }
+    }
+    if (i < 2 || smallestFactor[i] == i) {
+      mpz_ui_pow_ui(powers[i].get(), static_cast<Word>(i), static_cast<Word>(n));
+    } else {
+      mpz_mul(powers[i].get(), powers[smallestFactor[i]].get(),
+              powers[i / smallestFactor[i]].get());
+    }
+  }
+  return powers;
+}
+
+// The closed forms; false where (n, k) is none of them.
+bool SurjectionBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (k == 1 || k == n) {
+    mpz_fac_ui(out, static_cast<Word>(k));
+  } else if (k == 2) {
+    mpz_ui_pow_ui(out, 2, static_cast<Word>(n));
+    mpz_sub_ui(out, out, 2);
+  } else if (k + 1 == n) {
+    // One box holds two of the n: C(n, 2) (n-1)!.
+    mpz_fac_ui(out, static_cast<Word>(k));
+    Big pairs;
+    SetU64(pairs.get(), n);
+    mpz_mul_ui(pairs.get(), pairs.get(), static_cast<Word>(k));
+    mpz_tdiv_q_2exp(pairs.get(), pairs.get(), 1);
+    mpz_mul(out, out, pairs.get());
+  } else {
+    return false;
+  }
+  return true;
+}
+bool StirlingBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (k == 1 || k == n) {
+    mpz_set_ui(out, 1);
+  } else if (k == 2) {
+    mpz_ui_pow_ui(out, 2, static_cast<Word>(n - 1));
+    mpz_sub_ui(out, out, 1);
+  } else if (k + 1 == n) {
+    SetU64(out, n);
+    mpz_mul_ui(out, out, static_cast<Word>(k));
+    mpz_tdiv_q_2exp(out, out, 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+bool BellSumBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (k == 1) {
+    mpz_set_ui(out, 1);
+  } else if (k == 2) {
+    mpz_ui_pow_ui(out, 2, static_cast<Word>(n - 1));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+#ifdef COMBCALC_EXACT_FLINT
+// A FLINT integer that frees itself.
+class Flint {
+ public:
+  Flint() { fmpz_init(v_); }
+  Flint(const Flint&) = delete;
+  Flint& operator=(const Flint&) = delete;
+  // After a failed allocation FLINT's blocks are the scope's to free.
+  ~Flint() {
+    if (!GmpMemoryScopeFailed()) fmpz_clear(v_);
+  }
+  fmpz* get() { return v_; }
+
+ private:
+  fmpz_t v_;
+};
+
+// Sum_{i<=k} i^n / i! D(k-i), D(m) = sum_{t<=m} (-1)^t / t!, which is
+// S(n, 1) + ... + S(n, k), modulo word primes joined by the Chinese
+// remainders: each prime costs a few multiplications per i, where the
+// exact sum multiplies numbers of n lg(k) bits k times. With f(i) = k!/i!
+// the sum is (k!)^-2 sum_i i^n f(i) E(k-i), E(m) = sum_{t<=m} (-1)^t f(t),
+// so the loop only multiplies, and its products add up unreduced.
+void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  // The count is at most k^n (each partition gives a map) and Bell(n) <
+  // (0.792 n / ln(n + 1))^n (Berend and Tassa); the primes' product must
+  // exceed it, and a wide margin keeps rounding out of the question.
+  const double nd = static_cast<double>(n);
+  const double bound = std::min(nd * std::log2(static_cast<double>(k)),
+                                nd * std::log2(0.792 * nd / std::log(nd + 1)));
+  constexpr int kPrimeBits = FLINT_BITS;
+  const auto primeCount = static_cast<std::size_t>(bound / (kPrimeBits - 1)) + 4;
+
+  std::vector<mp_limb_t> primes(primeCount);
+  std::vector<mp_limb_t> residues(primeCount);
+  mp_limb_t prime = UWORD(1) << (kPrimeBits - 1);
+  for (mp_limb_t& p : primes) p = prime = n_nextprime(prime, 0);
+
+  std::vector<std::uint64_t> smallestFactor(k + 1, 0);
+  for (std::uint64_t i = 2; i <= k; ++i) {
+    if (smallestFactor[i] != 0) continue;
+    for (std::uint64_t m = i; m <= k; m += i) {
+      if (smallestFactor[m] == 0) smallestFactor[m] = i;
+    }
+  }
+  std::vector<mp_limb_t> power(k + 1);
+  std::vector<mp_limb_t> falling(k + 1);
+  std::vector<mp_limb_t> alternating(k + 1);
+  for (std::size_t at = 0; at < primeCount; ++at) {
+    const mp_limb_t p = primes[at];
+    const mp_limb_t inverse = n_preinvert_limb(p);
+    falling[k] = 1;
+    for (std::uint64_t i = k; i >= 1; --i) {
+      falling[i - 1] = n_mulmod2_preinv(falling[i], i, p, inverse);
+    }
+    alternating[0] = falling[0];
+    for (std::uint64_t t = 1; t <= k; ++t) {
+      alternating[t] = t % 2 == 0 ? n_addmod(alternating[t - 1], falling[t], p)
+                                  : n_submod(alternating[t - 1], falling[t], p);
+    }
+    power[1] = 1;
+    mp_limb_t high = 0;
+    mp_limb_t middle = 0;
+    mp_limb_t low = 0;
+    for (std::uint64_t i = 1; i <= k; ++i) {
+      const std::uint64_t f = smallestFactor[i];
+      if (i >= 2) {
+        power[i] = f == i ? n_powmod2_ui_preinv(i, n, p, inverse)
+                          : n_mulmod2_preinv(power[f], power[i / f], p, inverse);
+      }
+      mp_limb_t productHigh = 0;
+      mp_limb_t productLow = 0;
+      umul_ppmm(productHigh, productLow, n_mulmod2_preinv(power[i], falling[i], p, inverse),
+                alternating[k - i]);
+      add_sssaaaaaa(high, middle, low, high, middle, low, UWORD(0), productHigh, productLow);
+    }
+    // k! = falling[0]; k <= 2^16 terms below p^2 each keep high below p.
+    const mp_limb_t sum = n_lll_mod_preinv(high, middle, low, p, inverse);
+    const mp_limb_t scale = n_invmod(n_mulmod2_preinv(falling[0], falling[0], p, inverse), p);
+    residues[at] = n_mulmod2_preinv(sum, scale, p, inverse);
+  }
+  fmpz_comb_t comb;
+  fmpz_comb_temp_t temp;
+  fmpz_comb_init(comb, primes.data(), static_cast<slong>(primeCount));
+  fmpz_comb_temp_init(temp, comb);
+  Flint count;
+  fmpz_multi_CRT_ui(count.get(), residues.data(), comb, temp, 0);
+  fmpz_comb_temp_clear(temp);
+  fmpz_comb_clear(comb);
+  fmpz_get_mpz(out, count.get());
+}
+#endif
+
+}  // namespace
+
+void SurjectionCountBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (SurjectionBorder(out, n, k)) return;
+  // k! S(n, k) = sum_i (-1)^(k-i) C(k, i) i^n.
+  const std::vector<Big> powers = PowersUpTo(k, n);
+  Big binomial(1);
+  mpz_set_ui(out, 0);
+  for (std::uint64_t i = 0; i <= k; ++i) {
+    if ((k - i) % 2 == 0) {
+      mpz_addmul(out, binomial.get(), powers[i].get());
+    } else {
+      mpz_submul(out, binomial.get(), powers[i].get());
+    }
+    mpz_mul_ui(binomial.get(), binomial.get(), static_cast<Word>(k - i));
+    mpz_divexact_ui(binomial.get(), binomial.get(), static_cast<Word>(i + 1));
+  }
+}
+
+void StirlingSecondCountBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (StirlingBorder(out, n, k)) return;
+  Big factorial;
+  SurjectionCountBySums(out, n, k);
+  mpz_fac_ui(factorial.get(), static_cast<Word>(k));
+  mpz_divexact(out, out, factorial.get());
+}
+
+void BellPartialSumBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  k = std::min(k, n);
+  if (BellSumBorder(out, n, k)) return;
+  // k! sum_{j<=k} S(n, j) = sum_i C(k, i) i^n !(k-i).
+  const std::vector<Big> powers = PowersUpTo(k, n);
+  std::vector<Big> derangements(k + 1);
+  mpz_set_ui(derangements[0].get(), 1);
+  for (std::uint64_t m = 1; m <= k; ++m) {
+    mpz_mul_ui(derangements[m].get(), derangements[m - 1].get(), static_cast<Word>(m));
+    if (m % 2 == 0) {
+      mpz_add_ui(derangements[m].get(), derangements[m].get(), 1);
+    } else {
+      mpz_sub_ui(derangements[m].get(), derangements[m].get(), 1);
+    }
+  }
+  Big binomial(1);
+  Big weight;
+  mpz_set_ui(out, 0);
+  for (std::uint64_t i = 0; i <= k; ++i) {
+    mpz_mul(weight.get(), binomial.get(), derangements[k - i].get());
+    mpz_addmul(out, weight.get(), powers[i].get());
+    mpz_mul_ui(binomial.get(), binomial.get(), static_cast<Word>(k - i));
+    mpz_divexact_ui(binomial.get(), binomial.get(), static_cast<Word>(i + 1));
+  }
+  Big factorial;
+  mpz_fac_ui(factorial.get(), static_cast<Word>(k));
+  mpz_divexact(out, out, factorial.get());
+}
+
+#ifdef COMBCALC_EXACT_FLINT
+
+void StirlingSecondCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (StirlingBorder(out, n, k)) return;
+  const FlintCacheScope cache;
+  Flint count;
+  arith_stirling_number_2(count.get(), static_cast<ulong>(n), static_cast<ulong>(k));
+  fmpz_get_mpz(out, count.get());
+}
+
+void SurjectionCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  if (SurjectionBorder(out, n, k)) return;
+  Big factorial;
+  StirlingSecondCount(out, n, k);
+  mpz_fac_ui(factorial.get(), static_cast<Word>(k));
+  mpz_mul(out, out, factorial.get());
+}
+
+void BellPartialSum(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  k = std::min(k, n);
+  if (BellSumBorder(out, n, k)) return;
+  const FlintCacheScope cache;
+  if (k == n) {
+    Flint count;
+    arith_bell_number(count.get(), static_cast<ulong>(n));
+    fmpz_get_mpz(out, count.get());
+  } else {
+    BellPartialSumByPrimes(out, n, k);
+  }
+}
+
+#else
+
+void StirlingSecondCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  StirlingSecondCountBySums(out, n, k);
+}
+void SurjectionCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  SurjectionCountBySums(out, n, k);
+}
+void BellPartialSum(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+  BellPartialSumBySums(out, n, k);
+}
+
+#endif
+
+}  // namespace combcalc::exact_detail

@@ -39,8 +39,10 @@
 
 namespace {
 
-void BM_Exact(benchmark::State& state, const char* routine, std::int64_t n, std::int64_t k) {
-  if (!combcalc::ExactCountWithinLimit(routine, n, k)) {
+void BM_Exact(benchmark::State& state, combcalc::RoutineId routine, std::int64_t n,
+              std::int64_t k) {
+  if (combcalc::PlanExactCount(routine, n, k).kind ==
+      combcalc::ExactCountPlan::Kind::kBeyondLimit) {
     state.SkipWithError("beyond the limit");
     return;
   }
@@ -60,34 +62,37 @@ void BM_Exact(benchmark::State& state, const char* routine, std::int64_t n, std:
       ->UseRealTime()
 
 // The limits' worst cases.
-EXACT_CASE(IntPower_2_65532, "IntPower", 2, 65532);
-EXACT_CASE(IntPower_2147483647_2114, "IntPower", 2147483647, 2114);
-EXACT_CASE(DistinctIntoDistinct_65532_2, "DistinctIntoDistinct", 65532, 2);
-EXACT_CASE(Arrangements_5297_5297, "Arrangements", 5297, 5297);
-EXACT_CASE(Arrangements_2147483647_2114, "Arrangements", 2147483647, 2114);
-EXACT_CASE(Combinations_65532_32766, "Combinations", 65532, 32766);
-EXACT_CASE(Combinations_2147483647_3147, "Combinations", 2147483647, 3147);
-EXACT_CASE(CombinationsRep_32766_32766, "CombinationsRep", 32766, 32766);
-EXACT_CASE(IdenticalIntoDistinct_32766_32766, "IdenticalIntoDistinct", 32766, 32766);
-EXACT_CASE(IdenticalOntoDistinct_65533_32767, "IdenticalOntoDistinct", 65533, 32767);
-EXACT_CASE(Derangements_10000, "Derangements", 10000, 0);
-EXACT_CASE(Rencontres_10000_1, "Rencontres", 10000, 1);
-EXACT_CASE(Surjections_2441_2441, "Surjections", 2441, 2441);
-EXACT_CASE(Stirling2_3527_1763, "Stirling2", 3527, 1763);
-EXACT_CASE(Stirling2_8000_292, "Stirling2", 8000, 292);
-EXACT_CASE(Stirling2_65532_2, "Stirling2", 65532, 2);
-EXACT_CASE(DistinctIntoIdentical_2441_2441, "DistinctIntoIdentical", 2441, 2441);
-EXACT_CASE(PartitionsAtMost_50000_50000, "PartitionsAtMost", 50000, 50000);
-EXACT_CASE(PartitionsAtMost_50000_25000, "PartitionsAtMost", 50000, 25000);
-EXACT_CASE(PartitionsAtMost_50000_1000, "PartitionsAtMost", 50000, 1000);
-EXACT_CASE(PartitionsAtMost_50000_300, "PartitionsAtMost", 50000, 300);
-EXACT_CASE(PartitionsAtMost_50000_200, "PartitionsAtMost", 50000, 200);
-EXACT_CASE(PartitionsExactly_75000_25000, "PartitionsExactly", 75000, 25000);
+EXACT_CASE(IntPower_2_65532, combcalc::RoutineId::kIntPower, 2, 65532);
+EXACT_CASE(IntPower_2147483647_2114, combcalc::RoutineId::kIntPower, 2147483647, 2114);
+EXACT_CASE(DistinctIntoDistinct_65532_2, combcalc::RoutineId::kDistinctIntoDistinct, 65532, 2);
+EXACT_CASE(Arrangements_5297_5297, combcalc::RoutineId::kArrangements, 5297, 5297);
+EXACT_CASE(Arrangements_2147483647_2114, combcalc::RoutineId::kArrangements, 2147483647, 2114);
+EXACT_CASE(Combinations_65532_32766, combcalc::RoutineId::kCombinations, 65532, 32766);
+EXACT_CASE(Combinations_2147483647_3147, combcalc::RoutineId::kCombinations, 2147483647, 3147);
+EXACT_CASE(CombinationsRep_32766_32766, combcalc::RoutineId::kCombinationsRep, 32766, 32766);
+EXACT_CASE(IdenticalIntoDistinct_32766_32766, combcalc::RoutineId::kIdenticalIntoDistinct, 32766,
+           32766);
+EXACT_CASE(IdenticalOntoDistinct_65533_32767, combcalc::RoutineId::kIdenticalOntoDistinct, 65533,
+           32767);
+EXACT_CASE(Derangements_10000, combcalc::RoutineId::kDerangements, 10000, 0);
+EXACT_CASE(Rencontres_10000_1, combcalc::RoutineId::kRencontres, 10000, 1);
+EXACT_CASE(Surjections_2441_2441, combcalc::RoutineId::kSurjections, 2441, 2441);
+EXACT_CASE(Stirling2_3527_1763, combcalc::RoutineId::kStirling2, 3527, 1763);
+EXACT_CASE(Stirling2_8000_292, combcalc::RoutineId::kStirling2, 8000, 292);
+EXACT_CASE(Stirling2_65532_2, combcalc::RoutineId::kStirling2, 65532, 2);
+EXACT_CASE(DistinctIntoIdentical_2441_2441, combcalc::RoutineId::kDistinctIntoIdentical, 2441,
+           2441);
+EXACT_CASE(PartitionsAtMost_50000_50000, combcalc::RoutineId::kPartitionsAtMost, 50000, 50000);
+EXACT_CASE(PartitionsAtMost_50000_25000, combcalc::RoutineId::kPartitionsAtMost, 50000, 25000);
+EXACT_CASE(PartitionsAtMost_50000_1000, combcalc::RoutineId::kPartitionsAtMost, 50000, 1000);
+EXACT_CASE(PartitionsAtMost_50000_300, combcalc::RoutineId::kPartitionsAtMost, 50000, 300);
+EXACT_CASE(PartitionsAtMost_50000_200, combcalc::RoutineId::kPartitionsAtMost, 50000, 200);
+EXACT_CASE(PartitionsExactly_75000_25000, combcalc::RoutineId::kPartitionsExactly, 75000, 25000);
 
 void Count(std::int64_t n, std::int64_t k, unsigned threads) {
   mpz_t out;
   mpz_init(out);
-  combcalc::exact_detail::PartitionsAtMostCount(out, n, k, threads);
+  combcalc::exact_detail::PartitionsAtMostByResidues(out, n, k, threads);
   mpz_clear(out);
 }
 
@@ -171,9 +176,10 @@ BENCHMARK(BM_PartitionThreads)
     ->UseRealTime();
 
 // What the limits promise at least: the square to 2,000, every k at 29,000.
-EXACT_CASE(DistinctIntoIdentical_2000_2000, "DistinctIntoIdentical", 2000, 2000);
-EXACT_CASE(Surjections_2000_1000, "Surjections", 2000, 1000);
-EXACT_CASE(PartitionsAtMost_29000_29000, "PartitionsAtMost", 29000, 29000);
-EXACT_CASE(PartitionsAtMost_29000_150, "PartitionsAtMost", 29000, 150);
+EXACT_CASE(DistinctIntoIdentical_2000_2000, combcalc::RoutineId::kDistinctIntoIdentical, 2000,
+           2000);
+EXACT_CASE(Surjections_2000_1000, combcalc::RoutineId::kSurjections, 2000, 1000);
+EXACT_CASE(PartitionsAtMost_29000_29000, combcalc::RoutineId::kPartitionsAtMost, 29000, 29000);
+EXACT_CASE(PartitionsAtMost_29000_150, combcalc::RoutineId::kPartitionsAtMost, 29000, 150);
 
 }  // namespace

@@ -122,9 +122,15 @@ std::string UsageProblem(const CountingRoutine* routine, std::string_view name,
 }
 
 // The exact field for a click whose texts were converted, "" otherwise.
-std::string ExactField(const CountingRoutine& routine, const combcalc::ClickAnswer& answer) {
+// Before a count that may take long, onSlow runs.
+template <typename OnSlow>
+std::string ExactField(const CountingRoutine& routine, const combcalc::ClickAnswer& answer,
+                       OnSlow onSlow) {
   if (!answer.arguments) return "";
-  return combcalc::CommandLineExactField(combcalc::ExactCountForClick(routine, *answer.arguments));
+  const combcalc::ExactCountPlan plan =
+      combcalc::ExactCountPlanForClick(routine, *answer.arguments);
+  if (plan.kind == combcalc::ExactCountPlan::Kind::kSlow) onSlow();
+  return combcalc::CommandLineExactField(combcalc::ExactCountForClick(plan));
 }
 
 int RunOne(const std::vector<std::string_view>& texts, bool exact) {
@@ -144,7 +150,7 @@ int RunOne(const std::vector<std::string_view>& texts, bool exact) {
     PrintError(answer.text + "\n");
   }
   if (exact && answer.arguments) {
-    output.text().append("exact: ").append(ExactField(*routine, answer)).push_back('\n');
+    output.text().append("exact: ").append(ExactField(*routine, answer, [] {})).push_back('\n');
   }
   if (!output.Flush()) return kExitOutputFailed;
   return answer.ok ? 0 : kExitCalculatorError;
@@ -237,10 +243,7 @@ LineAnswer AnswerLine(std::string_view line, bool exact, Output& output) {
   if (!click.ok) answer.text.append("error: ");
   answer.text.append(click.text);
   if (exact) {
-    if (click.arguments && combcalc::ExactCountForClickIsSlow(*routine, *click.arguments)) {
-      output.Flush();
-    }
-    answer.text.append("\t").append(ExactField(*routine, click));
+    answer.text.append("\t").append(ExactField(*routine, click, [&output] { output.Flush(); }));
   }
   return answer;
 }

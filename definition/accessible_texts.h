@@ -6,10 +6,11 @@
 // composed texts as they stand.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/translatable.h"
 
 namespace combcalc {
 
@@ -19,16 +20,13 @@ struct ControlAccessibleText {
   std::string description;
 };
 
-// A table text in the language wanted; the source text where there is no
-// translation.
-using TranslateText = std::function<std::string(std::string_view source)>;
-
 // Every control the tables define, block by block (letter, index, upper
 // index, bar, k box, n box, result box, OK button), then the header
 // panels. Each %N of a template takes its argument once, so an argument
 // that holds "%2" stays as it is. With the source texts, the A block's
 // button gives {"Button2", "OK: размещения", "Вычисляет результат. Число
 // размещений из n по k: ..."}.
-std::vector<ControlAccessibleText> AccessibleTextsOf(const TranslateText& translate);
+// The texts are translated in the context kAccessibleTextContext.
+std::vector<ControlAccessibleText> AccessibleTextsOf(const Translator& translate);
 
 }  // namespace combcalc

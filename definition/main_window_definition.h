@@ -9,6 +9,7 @@
 #include <string_view>
 
 // The texts for assistive technology are marked COMBCALC_TRANSLATABLE.
+#include "engine/routine_table.h"
 #include "text/translatable.h"
 
 namespace combcalc {
@@ -35,7 +36,7 @@ struct LabelDefinition {
 struct BlockDefinition {
   std::string_view button;
   std::string_view clickHandler;
-  std::string_view routine;
+  RoutineId routine = RoutineId::kCount;
   // Translatable: what the block counts, a few words for the accessible
   // names of its controls ("размещения с повторениями"), and a sentence for
   // their descriptions.

@@ -11,38 +11,55 @@
 namespace combcalc {
 
 namespace {
-constexpr CountingRoutine Exact(std::string_view name,
+constexpr CountingRoutine Exact(RoutineId id, std::string_view name,
                                 ExactInteger (*f)(InputInteger, InputInteger)) {
-  return {name, f, nullptr, nullptr};
+  return {id, name, f, nullptr, nullptr};
 }
-constexpr CountingRoutine Real(std::string_view name,
+constexpr CountingRoutine Real(RoutineId id, std::string_view name,
                                ExtendedReal (*f)(InputInteger, InputInteger)) {
-  return {name, nullptr, f, nullptr};
+  return {id, name, nullptr, f, nullptr};
 }
-constexpr CountingRoutine RealOfN(std::string_view name, ExtendedReal (*f)(InputInteger)) {
-  return {name, nullptr, nullptr, f};
+constexpr CountingRoutine RealOfN(RoutineId id, std::string_view name,
+                                  ExtendedReal (*f)(InputInteger)) {
+  return {id, name, nullptr, nullptr, f};
 }
 
-const auto kRoutines = std::to_array<CountingRoutine>({
-    Exact("IntPower", IntPower),
-    Real("Arrangements", Arrangements),
-    Real("Combinations", Combinations),
-    Real("CombinationsRep", CombinationsRep),
-    Real("Rencontres", Rencontres),
-    RealOfN("Derangements", Derangements),
-    Exact("DistinctIntoDistinct", DistinctIntoDistinct),
-    Real("Surjections", Surjections),
-    Real("IdenticalIntoDistinct", IdenticalIntoDistinct),
-    Real("IdenticalOntoDistinct", IdenticalOntoDistinct),
-    Real("DistinctIntoIdentical", DistinctIntoIdentical),
-    Real("Stirling2", Stirling2),
-    Real("PartitionsAtMost", PartitionsAtMost),
-    Real("PartitionsExactly", PartitionsExactly),
+// Each routine's name written once: its identity, its text and its steps.
+#define COMBCALC_ROUTINE_ROW(form, routine) form(RoutineId::k##routine, #routine, routine)
+constexpr auto kRoutines = std::to_array<CountingRoutine>({
+    COMBCALC_ROUTINE_ROW(Exact, IntPower),
+    COMBCALC_ROUTINE_ROW(Real, Arrangements),
+    COMBCALC_ROUTINE_ROW(Real, Combinations),
+    COMBCALC_ROUTINE_ROW(Real, CombinationsRep),
+    COMBCALC_ROUTINE_ROW(Real, Rencontres),
+    COMBCALC_ROUTINE_ROW(RealOfN, Derangements),
+    COMBCALC_ROUTINE_ROW(Exact, DistinctIntoDistinct),
+    COMBCALC_ROUTINE_ROW(Real, Surjections),
+    COMBCALC_ROUTINE_ROW(Real, IdenticalIntoDistinct),
+    COMBCALC_ROUTINE_ROW(Real, IdenticalOntoDistinct),
+    COMBCALC_ROUTINE_ROW(Real, DistinctIntoIdentical),
+    COMBCALC_ROUTINE_ROW(Real, Stirling2),
+    COMBCALC_ROUTINE_ROW(Real, PartitionsAtMost),
+    COMBCALC_ROUTINE_ROW(Real, PartitionsExactly),
 });
+#undef COMBCALC_ROUTINE_ROW
+
+constexpr bool InIdOrder() {
+  for (std::size_t i = 0; i < kRoutines.size(); ++i) {
+    if (IndexOf(kRoutines[i].id) != i) return false;
+  }
+  return kRoutines.size() == kRoutineCount;
+}
+static_assert(InIdOrder(), "one row per RoutineId, in its order");
+
 }  // namespace
 
 std::span<const CountingRoutine> AllCountingRoutines() {
   return kRoutines;
+}
+
+const CountingRoutine& RoutineOf(RoutineId id) {
+  return kRoutines.at(IndexOf(id));
 }
 
 const CountingRoutine* FindCountingRoutine(std::string_view name) {

@@ -11,13 +11,14 @@
 // n or k above 2147483647, more than any block holds, is never computed.
 // Where memory runs out, a count raises std::bad_alloc and leaves the
 // process as it was (exact/gmp_memory.h); a front end answers through
-// ExactCountForClick, which says "not computed" then.
+// ExactCountForClick (text/exact_text.h), which says "not computed" then.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "engine/routine_table.h"
 
 namespace combcalc {
 
@@ -35,20 +36,32 @@ struct ExactCount {
   std::optional<std::uint64_t> approximateDigits;
 };
 
-// The exact count of the routine of this name (a name of the routine table,
-// "Combinations"); Derangements ignores k. ExactCountOf("Combinations", 5, 2)
-// gives {kValue, "10"}; ExactCountOf("Arrangements", 3, 5) gives {kValue, "0"}.
-// An unknown name raises std::invalid_argument: that is a caller's fault.
-ExactCount ExactCountOf(std::string_view routine, std::int64_t n, std::int64_t k);
+// What ExactCountOf will do for these arguments, decided at once and
+// cheaply, the same on every machine: nothing to count (a negative
+// argument), nothing computed (beyond the limit, with the count's digits
+// about where that is cheap), or a computation, quick or slow. A slow one
+// may take tens of milliseconds or more on one core with GMP, so that a
+// window should not wait for it on its event loop.
+struct ExactCountPlan {
+  enum class Kind { kNegativeArgument, kBeyondLimit, kQuick, kSlow };
+  Kind kind = Kind::kQuick;
+  RoutineId routine = RoutineId::kCount;
+  std::int64_t n = 0;
+  std::int64_t k = 0;  // 0 for a routine without k
+  // kBeyondLimit: as ExactCount::approximateDigits.
+  std::optional<std::uint64_t> approximateDigits;
 
-// Whether ExactCountOf would answer other than kNotComputed (so true for a
-// negative argument); cheap.
-bool ExactCountWithinLimit(std::string_view routine, std::int64_t n, std::int64_t k);
+  bool Computes() const { return kind == Kind::kQuick || kind == Kind::kSlow; }
+};
 
-// Whether computing the count may take long enough (tens of milliseconds
-// or more on one core with GMP) that a window should not wait for it on
-// its event loop; false beyond the limit and for a negative argument;
-// cheap and deterministic. ExactCountOf may run on any thread.
-bool ExactCountIsSlow(std::string_view routine, std::int64_t n, std::int64_t k);
+// PlanExactCount(kPartitionsAtMost, 29000, 29000) is kSlow,
+// PlanExactCount(kCombinations, 5, 2) kQuick; Derangements ignores k.
+ExactCountPlan PlanExactCount(RoutineId routine, std::int64_t n, std::int64_t k);
+
+// The count the plan leads to: ExactCountOf(PlanExactCount(kCombinations,
+// 5, 2)) gives {kValue, "10"}, and for Arrangements(3, 5) {kValue, "0"}.
+// Runs on any thread.
+ExactCount ExactCountOf(const ExactCountPlan& plan);
+ExactCount ExactCountOf(RoutineId routine, std::int64_t n, std::int64_t k);
 
 }  // namespace combcalc

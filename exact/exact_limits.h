@@ -27,8 +27,7 @@
 // on a shared machine): the powers and binomial forms 1 ms at most, the
 // derangements 1.3 ms, Surjections 33 ms, Stirling2 35 ms,
 // DistinctIntoIdentical 61 ms, the partition counts 92 ms; on two cores
-// the partition counts take about 60 ms, the others run on one. GMP's
-// reduced mini-gmp takes up to 0.7 s natively and about 2 s as WebAssembly.
+// the partition counts take about 60 ms, the others run on one.
 //
 // Memory at the limits, the most GMP holds at once (bench/exact_bench's
 // gmp_peak_bytes): the powers, the binomial forms and the derangements a

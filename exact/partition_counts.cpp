@@ -379,8 +379,8 @@ class JoinedThread {
 
 }  // namespace
 
-void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
-                           const PartitionThreadFaults& faults) {
+void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads,
+                                const PartitionThreadFaults& faults) {
   if (n > kLargestN) throw std::logic_error("partition count beyond its residues");
   const auto groups = static_cast<std::size_t>(CountBitsBound(n, k) / kPrimeBits) / kLanes + 1;
   const std::size_t primes = groups * kLanes;
@@ -442,6 +442,55 @@ void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned
     SetU64(digit.get(), digits[i]);
     mpz_add(out, out, digit.get());
   }
+}
+
+void PartitionsAtMostCount(mpz_ptr out, Count n, Count k) {
+  if (n == 0 || k <= 1) {
+    mpz_set_ui(out, n == 0 || k == 1 ? 1 : 0);
+  } else if (k == 2) {
+    SetU64(out, n / 2 + 1);
+  } else {
+    PartitionsAtMostByResidues(out, static_cast<std::int64_t>(n), static_cast<std::int64_t>(k));
+  }
+}
+std::uint64_t PartitionsAtMostWork(Count n, Count k) {
+  return k <= 2 ? 0 : n;
+}
+
+namespace {
+// Hardy and Ramanujan: p(m) ~ exp(pi sqrt(2m/3)) / (4 m sqrt 3).
+std::optional<std::uint64_t> PartitionDigits(Count m) {
+  const double x = static_cast<double>(m);
+  return DigitsOfLog10(std::numbers::pi * std::sqrt(2.0 * x / 3.0) / std::numbers::ln10 -
+                       std::log10(4.0 * x * std::numbers::sqrt3));
+}
+}  // namespace
+
+// With few parts, (n + k(k+1)/4)^(k-1) / (k! (k-1)!) is within a digit of
+// the count from n >= k^2 on.
+std::optional<std::uint64_t> PartitionsAtMostDigits(Count n, Count k) {
+  if (k >= n) return PartitionDigits(n);
+  if (k > 65535 || k * k > n) return std::nullopt;
+  const double kd = static_cast<double>(k);
+  return DigitsOfLog10((kd - 1.0) * std::log10(static_cast<double>(n) + kd * (kd + 1.0) / 4.0) -
+                       Log10Factorial(k) - Log10Factorial(k - 1));
+}
+
+void PartitionsExactlyCount(mpz_ptr out, Count n, Count k) {
+  if (k > n) {
+    mpz_set_ui(out, 0);
+  } else if (k == 0) {
+    mpz_set_ui(out, n == 0 ? 1 : 0);
+  } else {
+    PartitionsAtMostCount(out, n - k, k);
+  }
+}
+std::uint64_t PartitionsExactlyWork(Count n, Count k) {
+  return k > n ? 0 : PartitionsAtMostWork(n - k, k);
+}
+std::optional<std::uint64_t> PartitionsExactlyDigits(Count n, Count k) {
+  if (2 * k >= n) return PartitionDigits(n - k);
+  return PartitionsAtMostDigits(n - k, k);
 }
 
 }  // namespace combcalc::exact_detail

@@ -1,5 +1,8 @@
-// The partition counts by residues modulo word-size primes, joined by the
-// Chinese remainder theorem.
+// The partition counts: PartitionsAtMost p(n, at most k parts) and
+// PartitionsExactly p(n, exactly k) = p(n - k, at most k), each with its
+// work figure (n, for the residue tables) and its digit estimate beyond the
+// limit; and the algorithm behind them, by residues modulo 53-bit primes
+// joined by the Chinese remainder theorem.
 //
 // Memory, for W workers (the calling thread and W - 1 threads, W at most
 // the CPUs the process may use and the groups of two primes): each worker
@@ -16,8 +19,19 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
+
+#include "exact/count_sizes.h"
 
 namespace combcalc::exact_detail {
+
+void PartitionsAtMostCount(mpz_ptr out, Count n, Count k);
+std::uint64_t PartitionsAtMostWork(Count n, Count k);
+std::optional<std::uint64_t> PartitionsAtMostDigits(Count n, Count k);
+
+void PartitionsExactlyCount(mpz_ptr out, Count n, Count k);
+std::uint64_t PartitionsExactlyWork(Count n, Count k);
+std::optional<std::uint64_t> PartitionsExactlyDigits(Count n, Count k);
 
 // What a test makes the count's threads meet.
 struct PartitionThreadFaults {
@@ -35,7 +49,7 @@ struct PartitionThreadFaults {
 // threads = 0 takes the CPUs the process may use. Threads the system
 // refuses leave the work to fewer workers, down to the calling thread; the
 // first worker's exception is thrown once every thread is joined.
-void PartitionsAtMostCount(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads = 0,
-                           const PartitionThreadFaults& faults = {});
+void PartitionsAtMostByResidues(mpz_ptr out, std::int64_t n, std::int64_t k, unsigned threads = 0,
+                                const PartitionThreadFaults& faults = {});
 
 }  // namespace combcalc::exact_detail

@@ -60,19 +60,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             (cap ? " under a cap of " + std::to_string(*cap) : "") + ": ";
 
   const bool negative = arguments.n < 0 || k < 0;
-  const bool within = ExactCountWithinLimit(routine.name, arguments.n, arguments.k);
+  const ExactCountPlan plan = ExactCountPlanForClick(routine, arguments);
+  const bool within = plan.kind != ExactCountPlan::Kind::kBeyondLimit;
   if (negative && !within) fuzzing::Fail(where + "a negative argument beyond the limit");
 
   // Under the sanitizers a slow count takes seconds; the exact tests and
   // the memory tests run those whole.
-  if (ExactCountForClickIsSlow(routine, arguments)) return 0;
+  if (plan.kind == ExactCountPlan::Kind::kSlow) return 0;
 
   const std::size_t heldBefore = exact_detail::GmpHeldBytes();
   ExactCount count;
   {
     std::optional<exact_detail::GmpMemoryCap> limit;
     if (cap) limit.emplace(*cap);
-    count = ExactCountForClick(routine, arguments);
+    count = ExactCountForClick(plan);
   }
   if (exact_detail::GmpHeldBytes() != heldBefore) fuzzing::Fail(where + "GMP kept memory");
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (count.kind == Kind::kValue) {
     if (!IsDecimal(count.digits)) fuzzing::Fail(where + "digits " + count.digits.substr(0, 40));
     // What a cap let through must be the count itself.
-    if (cap && ExactCountForClick(routine, arguments).digits != count.digits) {
+    if (cap && ExactCountForClick(plan).digits != count.digits) {
       fuzzing::Fail(where + "a different count under the cap");
     }
   } else if (!(cap && count.kind == Kind::kNotComputed && !count.approximateDigits)) {
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same arguments moved beyond 32 bits are never computed.
   const std::int64_t wideN = std::int64_t{arguments.n} * (std::int64_t{1} << 32) +
                              (arguments.n >= 0 ? std::int64_t{1} << 31 : 0);
-  const ExactCount wide = ExactCountOf(routine.name, wideN, arguments.k);
+  const ExactCount wide = ExactCountOf(routine.id, wideN, arguments.k);
   if (wide.kind == Kind::kValue) fuzzing::Fail(where + "computed with n beyond 32 bits");
   return 0;
 }

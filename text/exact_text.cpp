@@ -37,26 +37,6 @@ constexpr std::string_view kNoBreakSpace = "\u00A0";
 constexpr std::string_view kWordJoiner = "\u2060";
 constexpr std::string_view kEllipsis = "\u2026";
 
-// The template with %1, %2, ... replaced by the arguments in order; a
-// "%" followed by anything else stays.
-std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
-  std::string text;
-  text.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-        pattern[i + 1] <= '9') {
-      const auto index = static_cast<std::size_t>(pattern[i + 1] - '1');
-      if (index < arguments.size()) {
-        text += *(arguments.begin() + index);
-        ++i;
-        continue;
-      }
-    }
-    text += pattern[i];
-  }
-  return text;
-}
-
 std::string Tr(const Translator& translate, const char* source) {
   return translate(kExactTextContext, source);
 }
@@ -98,10 +78,10 @@ std::string Pattern(const Translator& translate, const char* source, Breaks brea
 
 std::string ShownCount(const std::string& digits, const Translator& translate, Breaks breaks) {
   if (digits.size() <= kLongestShownCount) return digits;
-  return Filled(Pattern(translate, kLongCount, breaks, "%2"),
-                {std::string_view(digits).substr(0, kShownCountEnds),
-                 std::string_view(digits).substr(digits.size() - kShownCountEnds),
-                 std::to_string(digits.size())});
+  return FilledText(Pattern(translate, kLongCount, breaks, "%2"),
+                    {std::string_view(digits).substr(0, kShownCountEnds),
+                     std::string_view(digits).substr(digits.size() - kShownCountEnds),
+                     std::to_string(digits.size())});
 }
 
 std::string CountWords(const ExactCount& count, const Translator& translate, Breaks breaks) {
@@ -112,8 +92,8 @@ std::string CountWords(const ExactCount& count, const Translator& translate, Bre
       return Tr(translate, kNegative);
     case ExactCount::Kind::kNotComputed:
       if (count.approximateDigits) {
-        return Filled(Tr(translate, kNotComputedWithDigits),
-                      {std::to_string(*count.approximateDigits)});
+        return FilledText(Tr(translate, kNotComputedWithDigits),
+                          {std::to_string(*count.approximateDigits)});
       }
       return Tr(translate, kNotComputed);
   }
@@ -149,30 +129,38 @@ std::string WithoutTrailingZeros(std::string digits) {
 }
 
 std::string ValueLine(const ExactCount& count, const Translator& translate, Breaks breaks) {
-  return Filled(Pattern(translate, kValueLine, breaks), {CountWords(count, translate, breaks)});
+  return FilledText(Pattern(translate, kValueLine, breaks), {CountWords(count, translate, breaks)});
 }
 
 std::string PendingValueLine(const Translator& translate, Breaks breaks) {
-  return Filled(Pattern(translate, kValueLine, breaks), {Tr(translate, kPending)});
+  return FilledText(Pattern(translate, kValueLine, breaks), {Tr(translate, kPending)});
 }
 
 }  // namespace
 
-std::string Untranslated(std::string_view /*context*/, std::string_view source) {
-  return std::string(source);
+ExactCountPlan ExactCountPlanForClick(const CountingRoutine& routine,
+                                      const ClickArguments& arguments) noexcept {
+  try {
+    return PlanExactCount(routine.id, arguments.n, arguments.k);
+  } catch (...) {
+    return {.kind = ExactCountPlan::Kind::kBeyondLimit,
+            .routine = routine.id,
+            .n = 0,
+            .k = 0,
+            .approximateDigits = std::nullopt};
+  }
 }
 
-ExactCount ExactCountForClick(const CountingRoutine& routine,
-                              const ClickArguments& arguments) noexcept {
+ExactCount ExactCountForClick(const ExactCountPlan& plan) noexcept {
   try {
-    return ExactCountOf(routine.name, arguments.n, arguments.k);
+    return ExactCountOf(plan);
   } catch (...) {
     return {ExactCount::Kind::kNotComputed, {}, {}};
   }
 }
 
-bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments) {
-  return ExactCountIsSlow(routine.name, arguments.n, arguments.k);
+bool ErrorBoxTakesCount(const ClickAnswer& answer, const ExactCountPlan& plan) {
+  return answer.ErrorBoxTakesExactLine() && plan.kind != ExactCountPlan::Kind::kBeyondLimit;
 }
 
 bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count) {

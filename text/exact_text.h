@@ -7,33 +7,34 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "exact/exact_count.h"
 #include "text/click_answer.h"
+#include "text/translatable.h"
 
 namespace combcalc {
 
 inline constexpr char kExactTextContext[] = "ExactCount";
-
-// (context, Russian source) -> the text in the user's language.
-using Translator = std::function<std::string(std::string_view context, std::string_view source)>;
-std::string Untranslated(std::string_view context, std::string_view source);
 
 // A count of up to kLongestShownCount digits is shown whole; a longer one
 // as its first and last kShownCountEnds digits and its number of digits.
 inline constexpr std::size_t kLongestShownCount = 40;
 inline constexpr std::size_t kShownCountEnds = 20;
 
-// The exact count of the click's routine at its converted arguments
-// (Derangements with k = 0); not computed where computing it fails (only
-// memory can run out), so every front end may call it anywhere.
-ExactCount ExactCountForClick(const CountingRoutine& routine,
-                              const ClickArguments& arguments) noexcept;
-// Whether that may take long enough to keep it off a window's event loop.
-bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArguments& arguments);
+// What the exact count of the click's routine at its converted arguments
+// will be (Derangements with k = 0): one decision, which every front end
+// asks once a click. Beyond the limit where even that fails.
+ExactCountPlan ExactCountPlanForClick(const CountingRoutine& routine,
+                                      const ClickArguments& arguments) noexcept;
+// The count the plan leads to; not computed where computing it fails
+// (memory running out), so every front end may call it anywhere.
+ExactCount ExactCountForClick(const ExactCountPlan& plan) noexcept;
+
+// Whether the error box after this click adds the count under its message:
+// ClickAnswer::ErrorBoxTakesExactLine, with the count within its limit.
+bool ErrorBoxTakesCount(const ClickAnswer& answer, const ExactCountPlan& plan);
 
 // Whether the shown number is the count rounded to 15 significant digits,
 // half up (an integer result must be the count itself). Shown 6 for the
@@ -42,9 +43,9 @@ bool ExactCountForClickIsSlow(const CountingRoutine& routine, const ClickArgumen
 bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count);
 
 // "Точное значение: 895014631192902121"; for a long count
-// "Точное значение: 12345678901234567890…12345678901234567890, цифр: 65";
+// "Точное значение: 12345678901234567890…12345678901234567890, число цифр: 65";
 // "Точное значение: нет (отрицательный аргумент)";
-// "Точное значение: не вычислено, цифр: около 646456993".
+// "Точное значение: не вычислено, число цифр: около 646456993".
 std::string ExactValueLine(const ExactCount& count, const Translator& translate);
 
 // The result box's tooltip and accessible description after a result:

@@ -220,9 +220,9 @@ EMSCRIPTEN_KEEPALIVE int CombcalcPendingDescription() {
     const combcalc::ClickAnswer& click = LastClick();
     if (click.ok) {
       Answer() = combcalc::PendingResultDescription(click, Translated);
-    } else if (LastRoutine() != nullptr && click.ErrorBoxTakesExactLine() &&
-               combcalc::ExactCountWithinLimit(LastRoutine()->name, click.arguments->n,
-                                               click.arguments->k)) {
+    } else if (LastRoutine() != nullptr && click.arguments &&
+               combcalc::ErrorBoxTakesCount(
+                   click, combcalc::ExactCountPlanForClick(*LastRoutine(), *click.arguments))) {
       Answer() = combcalc::PendingExactValueLine(Translated);
     } else {
       Answer().clear();
@@ -272,7 +272,8 @@ EMSCRIPTEN_KEEPALIVE int CombcalcCount(std::size_t nameLength, std::size_t textL
         FromClickRecord(input.substr(nameLength + textLength, recordLength));
     click.text = input.substr(nameLength, textLength);
     click.arguments = combcalc::ClickArguments{n, k};
-    LastCount() = combcalc::ExactCountForClick(*routine, *click.arguments);
+    LastCount() =
+        combcalc::ExactCountForClick(combcalc::ExactCountPlanForClick(*routine, *click.arguments));
     if (click.ok) {
       Answer() = combcalc::ResultDescription(click, LastCount(), Translated);
       return kResult;

@@ -212,7 +212,7 @@ class AccessibleTextsByLanguage {
   explicit AccessibleTextsByLanguage(const Translations& translations) {
     for (const std::string& language : translations.Languages()) {
       auto& texts = byLanguage_.emplace_back(language, TextsOfControls{}).second;
-      const auto translate = [&](std::string_view source) {
+      const auto translate = [&](std::string_view /*context*/, std::string_view source) {
         return translations.Translated(language, source);
       };
       for (ControlAccessibleText& text : AccessibleTextsOf(translate)) {
@@ -464,7 +464,7 @@ Object BlockJson(const BlockDefinition& b) {
   Object o;
   o.Add("button", b.button)
       .Add("clickHandler", b.clickHandler)
-      .Add("routine", b.routine)
+      .Add("routine", RoutineOf(b.routine).name)
       .Add("kBox", b.kBox)
       .Add("nBox", b.nBox)
       .Add("resultBox", b.resultBox)

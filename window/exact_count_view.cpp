@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "window/background_work.h"
 #include "window/result_announcement.h"
@@ -29,20 +30,10 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-bool IsSlow(const CountingRoutine& routine, const ClickArguments& arguments) noexcept {
-  try {
-    return ExactCountForClickIsSlow(routine, arguments);
-  } catch (...) {
-    return true;
-  }
-}
-
-// Each count on a thread of its own, so that a slow one holds up no other.
-// The routine table lives for the whole program, so the thread may keep a
-// reference to its entry; the count never raises.
-QFuture<ExactCount> CountInBackground(const CountingRoutine& routine, ClickArguments arguments) {
-  return RunInBackground<ExactCount>(
-      [&routine, arguments] { return ExactCountForClick(routine, arguments); });
+// Each count on a thread of its own, so that a slow one holds up no other;
+// the count never raises.
+QFuture<ExactCount> CountInBackground(const ExactCountPlan& plan) {
+  return RunInBackground<ExactCount>([plan] { return ExactCountForClick(plan); });
 }
 
 // The reasons Qt gives when the keyboard moves the focus: Tab, Shift+Tab
@@ -150,27 +141,42 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   count_.reset();
   if (!answer.arguments) {
     count_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
-  } else if (!IsSlow(routine_, *answer.arguments)) {
-    count_ = ExactCountForClick(routine_, *answer.arguments);
+    Show();
+    return;
+  }
+  const ExactCountPlan plan = ExactCountPlanForClick(routine_, *answer.arguments);
+  if (plan.kind != ExactCountPlan::Kind::kSlow) {
+    count_ = ExactCountForClick(plan);
   } else {
-    auto* watcher = new QFutureWatcher<ExactCount>(this);
-    pending_ = watcher;
-    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
-      try {
-        if (watcher != pending_) return;
-        count_ = watcher->result();
-        pending_ = nullptr;
-        watcher->deleteLater();
-        Show();
-        // Said again only where the count corrects what was said.
-        if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
-      } catch (...) {
-        // The tooltip keeps saying the count is being computed.
-      }
+    // Should it fail, the tooltip keeps saying the count is being computed.
+    pending_ = CountOffTheLoop(plan, pending_, [this](ExactCount count) {
+      pending_ = nullptr;
+      count_ = std::move(count);
+      Show();
+      // Said again only where the count corrects what was said.
+      if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
     });
-    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
   }
   Show();
+}
+
+QFutureWatcher<ExactCount>* ExactCountView::CountOffTheLoop(
+    const ExactCountPlan& plan, const QPointer<QFutureWatcher<ExactCount>>& wanted,
+    std::function<void(ExactCount)> arrived) {
+  auto* watcher = new QFutureWatcher<ExactCount>(this);
+  connect(watcher, &QFutureWatcher<ExactCount>::finished, this,
+          [watcher, &wanted, arrived = std::move(arrived)] {
+            try {
+              // A newer click's count is wanted now; this one is dropped.
+              if (watcher != wanted) return;
+              watcher->deleteLater();
+              arrived(watcher->result());
+            } catch (...) {
+              // Nothing arrives; the event loop goes on.
+            }
+          });
+  watcher->setFuture(CountInBackground(plan));
+  return watcher;
 }
 
 QString ExactCountView::Announcement() const {
@@ -185,28 +191,21 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
   lastClickFailed_ = true;
   error_ = answer;
   errorCount_ = ExactCount{ExactCount::Kind::kNotComputed, {}, {}};
-  const bool takesLine =
-      answer.ErrorBoxTakesExactLine() &&
-      ExactCountWithinLimit(routine_.name, answer.arguments->n, answer.arguments->k);
-  if (takesLine && !IsSlow(routine_, *answer.arguments)) {
-    errorCount_ = ExactCountForClick(routine_, *answer.arguments);
+  const std::optional<ExactCountPlan> plan =
+      answer.arguments ? std::optional(ExactCountPlanForClick(routine_, *answer.arguments))
+                       : std::nullopt;
+  const bool takesLine = plan && ErrorBoxTakesCount(answer, *plan);
+  if (takesLine && plan->kind != ExactCountPlan::Kind::kSlow) {
+    errorCount_ = ExactCountForClick(*plan);
   } else if (takesLine) {
     errorCount_.reset();
-    auto* watcher = new QFutureWatcher<ExactCount>(this);
-    errorPending_ = watcher;
-    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
-      try {
-        if (watcher != errorPending_) return;
-        errorCount_ = watcher->result();
-        errorPending_ = nullptr;
-        watcher->deleteLater();
-        ShowErrorLine();
-        Show();
-      } catch (...) {
-        // The pending line stays, and there is nothing to copy.
-      }
+    // Should it fail, the pending line stays, and there is nothing to copy.
+    errorPending_ = CountOffTheLoop(*plan, errorPending_, [this](ExactCount count) {
+      errorPending_ = nullptr;
+      errorCount_ = std::move(count);
+      ShowErrorLine();
+      Show();
     });
-    watcher->setFuture(CountInBackground(routine_, *answer.arguments));
   }
   Show();
   if (!takesLine) return {};

@@ -12,11 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/routine_table.h"
-#include "window/calculator_block.h"
 #include "definition/accessible_texts.h"
 #include "definition/keyboard_traversal.h"
 #include "definition/main_window_definition.h"
+#include "engine/routine_table.h"
+#include "window/calculator_block.h"
+#include "window/exact_count_view.h"
 #include "window/result_box.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"
@@ -60,12 +61,6 @@ Box* CreateBox(QWidget* window, std::string_view name, Place at, const QString& 
   box->setGeometry(at.left, at.top, WindowMetrics::kBox.width, WindowMetrics::kBox.height);
   box->setMaxLength(WindowMetrics::kLongestBoxText);
   return box;
-}
-
-// A text of the definition tables in the current language of the accessible
-// texts.
-QString Translated(std::string_view source) {
-  return QCoreApplication::translate(kAccessibleTextContext, std::string(source).c_str());
 }
 
 void SetAccessibleTexts(const QWidget* window, std::string_view control, const QString& name,
@@ -114,8 +109,7 @@ void TForm1::CreateLabels() {
 
 void TForm1::CreateBlocks() {
   for (const BlockDefinition& block : BlockDefinitions()) {
-    const CountingRoutine* routine = FindCountingRoutine(block.routine);
-    Q_ASSERT(routine != nullptr);
+    const CountingRoutine& routine = RoutineOf(block.routine);
     const QString initialInput = ToQString(kInputBoxInitialText);
     QLineEdit* kBox = nullptr;
     if (!block.kBox.empty()) kBox = CreateBox(this, block.kBox, block.kBoxAt, initialInput);
@@ -131,7 +125,7 @@ void TForm1::CreateBlocks() {
     button->setAutoDefault(false);
     button->setDefault(false);
     button->installEventFilter(this);
-    auto* handler = new CalculatorBlock(*routine, kBox, nBox, button, resultBox);
+    auto* handler = new CalculatorBlock(routine, kBox, nBox, button, resultBox);
     handler->setObjectName(ToQString(block.clickHandler));
     blocks_.push_back(handler);
   }
@@ -152,8 +146,7 @@ void TForm1::CreatePanels() {
 }
 
 void TForm1::TranslateAccessibleTexts() {
-  const auto translate = [](std::string_view source) { return Translated(source).toStdString(); };
-  for (const ControlAccessibleText& text : AccessibleTextsOf(translate)) {
+  for (const ControlAccessibleText& text : AccessibleTextsOf(QtTranslator())) {
     SetAccessibleTexts(this, text.control, ToQString(text.name), ToQString(text.description));
   }
   // After the tables: a result box that has a result describes it and its

@@ -16,10 +16,6 @@
 namespace combcalc {
 namespace {
 
-std::string Source(std::string_view text) {
-  return std::string(text);
-}
-
 const ControlAccessibleText& Of(const std::vector<ControlAccessibleText>& texts,
                                 std::string_view control) {
   for (const ControlAccessibleText& text : texts) {
@@ -29,7 +25,7 @@ const ControlAccessibleText& Of(const std::vector<ControlAccessibleText>& texts,
 }
 
 TEST(AccessibleTextsOfTest, EveryControlOnceAndNoControlThatIsNotThere) {
-  const std::vector<ControlAccessibleText> texts = AccessibleTextsOf(Source);
+  const std::vector<ControlAccessibleText> texts = AccessibleTextsOf(Untranslated);
   std::set<std::string_view> expected;
   for (const KeyboardStop& stop : KeyboardOrder()) expected.insert(stop.control);
   for (const BlockDefinition& b : BlockDefinitions()) {
@@ -48,7 +44,7 @@ TEST(AccessibleTextsOfTest, EveryControlOnceAndNoControlThatIsNotThere) {
 }
 
 TEST(AccessibleTextsOfTest, SourceTextsComposeAsTheWindowSpeaksThem) {
-  const std::vector<ControlAccessibleText> texts = AccessibleTextsOf(Source);
+  const std::vector<ControlAccessibleText> texts = AccessibleTextsOf(Untranslated);
   struct Case {
     std::string_view control;
     std::string_view name;
@@ -75,7 +71,7 @@ TEST(AccessibleTextsOfTest, SourceTextsComposeAsTheWindowSpeaksThem) {
 TEST(AccessibleTextsOfTest, TranslationsReorderMarkersAndArgumentsStayAsTheyAre) {
   const AccessibleTextTemplates& templates = AccessibleTexts();
   const std::string_view quantity = BlockDefinitions()[0].quantity;
-  const auto translate = [&](std::string_view source) -> std::string {
+  const auto translate = [&](std::string_view /*context*/, std::string_view source) -> std::string {
     if (source == templates.buttonName) return "%2 (%1)";
     if (source == quantity) return "x%2%1y";
     return std::string(source);

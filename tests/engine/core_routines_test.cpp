@@ -13,11 +13,11 @@
 #include "tests/engine/literal_distributions.h"
 #include "tests/engine/literal_steps.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/routines.h"
 
 namespace combcalc {
 namespace {
 
-constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 
 struct PowerCase {

@@ -13,13 +13,13 @@
 #include "engine/testing/every_term.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/routines.h"
 #include "tests/support/test_size.h"
 #include "text/number_text.h"
 
 namespace combcalc {
 namespace {
 
-constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kMostBoxes = 1754;  // 1755 boxes overflow in the first binomial coefficient
 

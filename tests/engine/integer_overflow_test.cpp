@@ -18,11 +18,11 @@
 #include "engine/selections.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/routines.h"
 
 namespace combcalc {
 namespace {
 
-constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr ExactInteger kMinExact = std::numeric_limits<ExactInteger>::min();
 

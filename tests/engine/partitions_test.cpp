@@ -15,12 +15,12 @@
 #include "engine/testing/partition_lanes.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/routines.h"
 #include "tests/support/test_size.h"
 
 namespace combcalc {
 namespace {
 
-constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 constexpr InputInteger kLimit = kPartitionRecursionLimit;
 

@@ -9,12 +9,12 @@
 #include "engine/errors.h"
 #include "tests/engine/literal_distributions.h"
 #include "tests/support/routine_cases.h"
+#include "tests/support/routines.h"
 #include "text/number_text.h"
 
 namespace combcalc {
 namespace {
 
-constexpr InputInteger kMinInput = std::numeric_limits<InputInteger>::min();
 constexpr InputInteger kMaxInput = std::numeric_limits<InputInteger>::max();
 
 ExtendedReal DerangementsOfN(InputInteger n, InputInteger) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "engine/platform.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
+#include "tests/support/exact_by_name.h"
 #include "tests/support/test_size.h"
 
 namespace combcalc {
@@ -27,7 +29,7 @@ namespace {
 using Kind = ExactCount::Kind;
 
 std::string Exact(std::string_view routine, std::int64_t n, std::int64_t k) {
-  const ExactCount count = ExactCountOf(routine, n, k);
+  const ExactCount count = CountOf(routine, n, k);
   EXPECT_EQ(count.kind, Kind::kValue) << routine << "(" << n << ", " << k << ")";
   return count.digits;
 }
@@ -386,8 +388,8 @@ TEST(CountIdentityTest, PartitionResiduesJoinTheSameOnAnyNumberOfThreads) {
   for (std::int64_t k : {std::int64_t{5}, std::int64_t{300}, std::int64_t{20000}}) {
     mpz_class one;
     mpz_class three;
-    exact_detail::PartitionsAtMostCount(one.get_mpz_t(), 20000, k, 1);
-    exact_detail::PartitionsAtMostCount(three.get_mpz_t(), 20000, k, 3);
+    exact_detail::PartitionsAtMostByResidues(one.get_mpz_t(), 20000, k, 1);
+    exact_detail::PartitionsAtMostByResidues(three.get_mpz_t(), 20000, k, 3);
     EXPECT_EQ(one, three) << k;
   }
 }
@@ -438,11 +440,11 @@ class LimitTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(LimitTest, ComputesJustInsideAndNotJustOutside) {
   const LimitCase& c = GetParam();
-  EXPECT_TRUE(ExactCountWithinLimit(c.routine, c.insideN, c.insideK));
-  const ExactCount inside = ExactCountOf(c.routine, c.insideN, c.insideK);
+  EXPECT_TRUE(WithinLimit(c.routine, c.insideN, c.insideK));
+  const ExactCount inside = CountOf(c.routine, c.insideN, c.insideK);
   EXPECT_EQ(inside.kind, Kind::kValue);
-  EXPECT_FALSE(ExactCountWithinLimit(c.routine, c.outsideN, c.outsideK));
-  const ExactCount outside = ExactCountOf(c.routine, c.outsideN, c.outsideK);
+  EXPECT_FALSE(WithinLimit(c.routine, c.outsideN, c.outsideK));
+  const ExactCount outside = CountOf(c.routine, c.outsideN, c.outsideK);
   EXPECT_EQ(outside.kind, Kind::kNotComputed);
   EXPECT_TRUE(outside.digits.empty());
   if (outside.approximateDigits) {
@@ -489,34 +491,34 @@ INSTANTIATE_TEST_SUITE_P(
 // binomial forms, the square up to 5,000 for the set partitions, every k at
 // n = 29,000 for the partition counts.
 TEST(LimitTest, CoversTheCountsOfThreeHundredThousandDigits) {
-  EXPECT_TRUE(ExactCountWithinLimit("IntPower", 2, 996578));  // 2^996578 < 10^300000
-  EXPECT_TRUE(ExactCountWithinLimit("IntPower", kMax, 32150));
-  EXPECT_TRUE(ExactCountWithinLimit("DistinctIntoDistinct", 32150, kMax));
-  EXPECT_TRUE(ExactCountWithinLimit("Combinations", 996590, 498295));
-  EXPECT_TRUE(ExactCountWithinLimit("Combinations", kMax, 60400));
-  EXPECT_TRUE(ExactCountWithinLimit("Combinations", 3000000, 184000));
-  EXPECT_TRUE(ExactCountWithinLimit("Arrangements", 68400, 68400));
-  EXPECT_TRUE(ExactCountWithinLimit("Arrangements", kMax, 32150));
-  EXPECT_TRUE(ExactCountWithinLimit("Arrangements", 1000000, 52000));
-  EXPECT_TRUE(ExactCountWithinLimit("CombinationsRep", 498295, 498295));
-  EXPECT_TRUE(ExactCountWithinLimit("IdenticalIntoDistinct", 498295, 498295));
-  EXPECT_TRUE(ExactCountWithinLimit("IdenticalOntoDistinct", 996591, 498296));
+  EXPECT_TRUE(WithinLimit("IntPower", 2, 996578));  // 2^996578 < 10^300000
+  EXPECT_TRUE(WithinLimit("IntPower", kMax, 32150));
+  EXPECT_TRUE(WithinLimit("DistinctIntoDistinct", 32150, kMax));
+  EXPECT_TRUE(WithinLimit("Combinations", 996590, 498295));
+  EXPECT_TRUE(WithinLimit("Combinations", kMax, 60400));
+  EXPECT_TRUE(WithinLimit("Combinations", 3000000, 184000));
+  EXPECT_TRUE(WithinLimit("Arrangements", 68400, 68400));
+  EXPECT_TRUE(WithinLimit("Arrangements", kMax, 32150));
+  EXPECT_TRUE(WithinLimit("Arrangements", 1000000, 52000));
+  EXPECT_TRUE(WithinLimit("CombinationsRep", 498295, 498295));
+  EXPECT_TRUE(WithinLimit("IdenticalIntoDistinct", 498295, 498295));
+  EXPECT_TRUE(WithinLimit("IdenticalOntoDistinct", 996591, 498296));
   for (const char* routine : {"Derangements", "Rencontres"}) {
-    EXPECT_TRUE(ExactCountWithinLimit(routine, 200000, 0));
+    EXPECT_TRUE(WithinLimit(routine, 200000, 0));
   }
   // C(10002, 3) !3, 12 digits, beyond the derangements' n.
-  EXPECT_TRUE(ExactCountWithinLimit("Rencontres", 10002, 9999));
-  EXPECT_TRUE(ExactCountWithinLimit("Rencontres", kMax, kMax - 32150));
+  EXPECT_TRUE(WithinLimit("Rencontres", 10002, 9999));
+  EXPECT_TRUE(WithinLimit("Rencontres", kMax, kMax - 32150));
   for (const char* routine : {"Surjections", "Stirling2", "DistinctIntoIdentical"}) {
     for (std::int64_t k : {1, 2, 3, 1000, 2500, 4999, 5000}) {
-      EXPECT_TRUE(ExactCountWithinLimit(routine, 5000, k)) << routine << k;
-      EXPECT_TRUE(ExactCountWithinLimit(routine, k, 5000)) << routine << k;
+      EXPECT_TRUE(WithinLimit(routine, 5000, k)) << routine << k;
+      EXPECT_TRUE(WithinLimit(routine, k, 5000)) << routine << k;
     }
   }
-  EXPECT_TRUE(ExactCountWithinLimit("Surjections", 68400, 68400));
+  EXPECT_TRUE(WithinLimit("Surjections", 68400, 68400));
   for (std::int64_t k = 0; k <= 29001; ++k) {
-    ASSERT_TRUE(ExactCountWithinLimit("PartitionsAtMost", 29000, k)) << k;
-    ASSERT_TRUE(ExactCountWithinLimit("PartitionsExactly", 29000, k)) << k;
+    ASSERT_TRUE(WithinLimit("PartitionsAtMost", 29000, k)) << k;
+    ASSERT_TRUE(WithinLimit("PartitionsExactly", 29000, k)) << k;
   }
 }
 
@@ -533,7 +535,7 @@ class DigitEstimateTest : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(DigitEstimateTest, IsWithinOneDigitOfTheLength) {
   const LengthCase& c = GetParam();
-  const ExactCount count = ExactCountOf(c.routine, c.n, c.k);
+  const ExactCount count = CountOf(c.routine, c.n, c.k);
   ASSERT_EQ(count.kind, Kind::kNotComputed);
   ASSERT_TRUE(count.approximateDigits.has_value());
   if (c.exact) {
@@ -573,44 +575,76 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where no bound is sure within a digit, none is given.
 TEST(DigitEstimateTest, AbsentWhereNoBoundIsSure) {
-  EXPECT_FALSE(ExactCountOf("Stirling2", 20000, 10000).approximateDigits.has_value());
-  EXPECT_FALSE(ExactCountOf("DistinctIntoIdentical", 6000, 6000).approximateDigits.has_value());
+  EXPECT_FALSE(CountOf("Stirling2", 20000, 10000).approximateDigits.has_value());
+  EXPECT_FALSE(CountOf("DistinctIntoIdentical", 6000, 6000).approximateDigits.has_value());
 }
 
 TEST(LimitTest, SlowOnlyWithinTheLimit) {
-  EXPECT_FALSE(ExactCountIsSlow("Combinations", 10, 5));
-  EXPECT_FALSE(ExactCountIsSlow("Combinations", 2147483647, 1073741824));
-  EXPECT_FALSE(ExactCountIsSlow("Derangements", 10000, 0));
-  EXPECT_TRUE(ExactCountIsSlow("Derangements", 200000, 0));
-  EXPECT_TRUE(ExactCountIsSlow("Combinations", 1048512, 524256));
-  EXPECT_TRUE(ExactCountIsSlow("Surjections", 71421, 71421));
-  EXPECT_TRUE(ExactCountIsSlow("DistinctIntoIdentical", 5297, 5297));
-  EXPECT_FALSE(ExactCountIsSlow("DistinctIntoIdentical", 5298, 5298));
-  EXPECT_FALSE(ExactCountIsSlow("Stirling2", 100, 50));
-  EXPECT_TRUE(ExactCountIsSlow("PartitionsAtMost", 29000, 29000));
-  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 29000, 2));
-  EXPECT_FALSE(ExactCountIsSlow("PartitionsAtMost", 50001, 50001));
-  EXPECT_FALSE(ExactCountIsSlow("PartitionsExactly", 1000, 500));
+  EXPECT_FALSE(IsSlow("Combinations", 10, 5));
+  EXPECT_FALSE(IsSlow("Combinations", 2147483647, 1073741824));
+  EXPECT_FALSE(IsSlow("Derangements", 10000, 0));
+  EXPECT_TRUE(IsSlow("Derangements", 200000, 0));
+  EXPECT_TRUE(IsSlow("Combinations", 1048512, 524256));
+  EXPECT_TRUE(IsSlow("Surjections", 71421, 71421));
+  EXPECT_TRUE(IsSlow("DistinctIntoIdentical", 5297, 5297));
+  EXPECT_FALSE(IsSlow("DistinctIntoIdentical", 5298, 5298));
+  EXPECT_FALSE(IsSlow("Stirling2", 100, 50));
+  EXPECT_TRUE(IsSlow("PartitionsAtMost", 29000, 29000));
+  EXPECT_FALSE(IsSlow("PartitionsAtMost", 29000, 2));
+  EXPECT_FALSE(IsSlow("PartitionsAtMost", 50001, 50001));
+  EXPECT_FALSE(IsSlow("PartitionsExactly", 1000, 500));
+}
+
+// --- the routine table ---
+
+// Every routine of the engine's table has its exact count: the rows are
+// found by identity, so a row out of order would count another routine.
+TEST(RoutineTableTest, EveryRoutineHasItsExactCount) {
+  const std::map<std::string_view, std::string> countsAtFiveThree = {
+      {"IntPower", "125"},
+      {"Arrangements", "60"},
+      {"Combinations", "10"},
+      {"CombinationsRep", "35"},
+      {"Rencontres", "10"},
+      {"Derangements", "44"},
+      {"DistinctIntoDistinct", "243"},
+      {"Surjections", "150"},
+      {"IdenticalIntoDistinct", "21"},
+      {"IdenticalOntoDistinct", "6"},
+      {"DistinctIntoIdentical", "41"},
+      {"Stirling2", "25"},
+      {"PartitionsAtMost", "5"},
+      {"PartitionsExactly", "2"},
+  };
+  ASSERT_EQ(AllCountingRoutines().size(), countsAtFiveThree.size());
+  for (const CountingRoutine& routine : AllCountingRoutines()) {
+    EXPECT_EQ(&RoutineOf(routine.id), &routine) << routine.name;
+    const ExactCountPlan plan = PlanExactCount(routine.id, 5, 3);
+    EXPECT_EQ(plan.kind, ExactCountPlan::Kind::kQuick) << routine.name;
+    EXPECT_EQ(ExactCountOf(plan).digits, countsAtFiveThree.at(routine.name)) << routine.name;
+  }
 }
 
 // --- arguments without a count ---
 
 TEST(ArgumentTest, NegativeArgumentsHaveNoCount) {
-  for (const char* routine :
-       {"IntPower", "DistinctIntoDistinct", "Arrangements", "Combinations", "CombinationsRep",
-        "Rencontres", "Surjections", "Stirling2", "DistinctIntoIdentical", "IdenticalIntoDistinct",
-        "IdenticalOntoDistinct", "PartitionsAtMost", "PartitionsExactly"}) {
+  for (const CountingRoutine& routine : AllCountingRoutines()) {
     for (auto [n, k] : {std::pair<std::int64_t, std::int64_t>{-1, 3},
                         {3, -1},
                         {-5, -5},
                         {std::int64_t{-2147483648}, 0}}) {
-      const ExactCount count = ExactCountOf(routine, n, k);
-      EXPECT_EQ(count.kind, Kind::kNegativeArgument) << routine << "(" << n << ", " << k << ")";
+      // Derangements has no k to be negative.
+      if (!routine.TakesK() && n >= 0) continue;
+      const ExactCountPlan plan = PlanExactCount(routine.id, n, k);
+      const ExactCount count = ExactCountOf(plan);
+      EXPECT_EQ(plan.kind, ExactCountPlan::Kind::kNegativeArgument)
+          << routine.name << "(" << n << ", " << k << ")";
+      EXPECT_EQ(count.kind, Kind::kNegativeArgument)
+          << routine.name << "(" << n << ", " << k << ")";
       EXPECT_TRUE(count.digits.empty());
-      EXPECT_FALSE(ExactCountIsSlow(routine, n, k));
     }
   }
-  EXPECT_EQ(ExactCountOf("Derangements", -1, 0).kind, Kind::kNegativeArgument);
+  EXPECT_EQ(CountOf("Derangements", 3, -1).digits, "2");
 }
 
 // No block holds more than 32 bits, and the limits' work figures would
@@ -633,22 +667,22 @@ TEST(ArgumentTest, BeyondThirtyTwoBitsIsNeverComputed) {
       {"PartitionsExactly", std::numeric_limits<std::int64_t>::max(), 0},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(ExactCountWithinLimit(c.routine, c.n, c.k)) << c.routine << c.n << " " << c.k;
-    EXPECT_FALSE(ExactCountIsSlow(c.routine, c.n, c.k)) << c.routine;
-    const ExactCount count = ExactCountOf(c.routine, c.n, c.k);
+    EXPECT_FALSE(WithinLimit(c.routine, c.n, c.k)) << c.routine << c.n << " " << c.k;
+    EXPECT_FALSE(IsSlow(c.routine, c.n, c.k)) << c.routine;
+    const ExactCount count = CountOf(c.routine, c.n, c.k);
     EXPECT_EQ(count.kind, Kind::kNotComputed) << c.routine << c.n << " " << c.k;
   }
   // Derangements has no k, so none too large.
-  EXPECT_TRUE(ExactCountWithinLimit("Derangements", 5, kTwo62));
+  EXPECT_TRUE(WithinLimit("Derangements", 5, kTwo62));
   EXPECT_EQ(Exact("Derangements", 5, kTwo62), "44");
   // A negative argument stays what it is, whatever the other one.
-  EXPECT_EQ(ExactCountOf("Combinations", -1, kTwo62).kind, Kind::kNegativeArgument);
+  EXPECT_EQ(CountOf("Combinations", -1, kTwo62).kind, Kind::kNegativeArgument);
 }
 
 TEST(ArgumentTest, UnknownRoutineIsTheCallersFault) {
-  EXPECT_THROW(ExactCountOf("Factorial", 3, 0), std::invalid_argument);
-  EXPECT_THROW(ExactCountWithinLimit("", 3, 0), std::invalid_argument);
-  EXPECT_THROW(ExactCountIsSlow("combinations", 3, 0), std::invalid_argument);
+  EXPECT_THROW(CountOf("Factorial", 3, 0), std::invalid_argument);
+  EXPECT_THROW(WithinLimit("", 3, 0), std::invalid_argument);
+  EXPECT_THROW(IsSlow("combinations", 3, 0), std::invalid_argument);
 }
 
 // --- the engine's result, where it is the count ---

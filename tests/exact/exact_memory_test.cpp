@@ -12,6 +12,7 @@
 
 #include "exact/exact_count.h"
 #include "exact/gmp_memory.h"
+#include "tests/support/exact_by_name.h"
 
 namespace combcalc {
 namespace {
@@ -31,13 +32,13 @@ class ExactMemoryTest : public testing::TestWithParam<MemoryCase> {};
 
 TEST_P(ExactMemoryTest, BelowItsPeakTheCountFailsAndGivesEverythingBack) {
   const MemoryCase& c = GetParam();
-  ASSERT_TRUE(ExactCountWithinLimit(c.routine, c.n, c.k));
-  const ExactCount reference = ExactCountOf(c.routine, c.n, c.k);
+  ASSERT_TRUE(WithinLimit(c.routine, c.n, c.k));
+  const ExactCount reference = CountOf(c.routine, c.n, c.k);
   ASSERT_EQ(reference.kind, ExactCount::Kind::kValue);
 
   const std::size_t heldBefore = GmpHeldBytes();
   ResetGmpPeakBytes();
-  EXPECT_EQ(ExactCountOf(c.routine, c.n, c.k).digits, reference.digits);
+  EXPECT_EQ(CountOf(c.routine, c.n, c.k).digits, reference.digits);
   const std::size_t peak = GmpPeakBytes() - heldBefore;
   ASSERT_GT(peak, 0u);
   EXPECT_EQ(GmpHeldBytes(), heldBefore);
@@ -46,15 +47,15 @@ TEST_P(ExactMemoryTest, BelowItsPeakTheCountFailsAndGivesEverythingBack) {
     if (cap >= peak) continue;
     {
       const GmpMemoryCap limit(cap);
-      EXPECT_THROW(ExactCountOf(c.routine, c.n, c.k), std::bad_alloc) << "cap " << cap;
+      EXPECT_THROW(CountOf(c.routine, c.n, c.k), std::bad_alloc) << "cap " << cap;
     }
     EXPECT_EQ(GmpHeldBytes(), heldBefore) << "cap " << cap;
   }
   {
     const GmpMemoryCap limit(peak);
-    EXPECT_EQ(ExactCountOf(c.routine, c.n, c.k).digits, reference.digits);
+    EXPECT_EQ(CountOf(c.routine, c.n, c.k).digits, reference.digits);
   }
-  EXPECT_EQ(ExactCountOf(c.routine, c.n, c.k).digits, reference.digits);
+  EXPECT_EQ(CountOf(c.routine, c.n, c.k).digits, reference.digits);
 }
 
 // Each family's way of counting, at a size that keeps the sweep quick.

@@ -29,7 +29,7 @@ constexpr unsigned kNoFailure = std::numeric_limits<unsigned>::max();
 
 mpz_class OneThreadCount(std::int64_t n, std::int64_t k) {
   mpz_class count;
-  PartitionsAtMostCount(count.get_mpz_t(), n, k, 1);
+  PartitionsAtMostByResidues(count.get_mpz_t(), n, k, 1);
   return count;
 }
 
@@ -68,7 +68,7 @@ TEST_P(RefusedStartTest, FewerWorkersCountEveryGroupOnce) {
   faults.failingStart = c.failingStart;
   faults.beforeGroup = [&log](std::size_t group) { log.Record(group); };
   mpz_class count;
-  PartitionsAtMostCount(count.get_mpz_t(), c.n, c.k, 6, faults);
+  PartitionsAtMostByResidues(count.get_mpz_t(), c.n, c.k, 6, faults);
 
   EXPECT_EQ(count, OneThreadCount(c.n, c.k));
   const std::map<std::size_t, int> counted = log.TimesCounted();
@@ -93,7 +93,7 @@ TEST(RefusedStartTest, KnownCountWhateverStartsFail) {
     PartitionThreadFaults faults;
     faults.failingStart = failingStart;
     mpz_class count;
-    PartitionsAtMostCount(count.get_mpz_t(), 1000, 1000, 4, faults);
+    PartitionsAtMostByResidues(count.get_mpz_t(), 1000, 1000, 4, faults);
     EXPECT_EQ(count, mpz_class("24061467864032622473692149727991")) << failingStart;
   }
 }
@@ -105,7 +105,7 @@ TEST(WorkerFailureTest, TheCallingThreadsBadAllocReachesTheCaller) {
     if (std::this_thread::get_id() == caller) throw std::bad_alloc();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostCount(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
 }
 
 // One group's failure among groups that succeed on the other workers.
@@ -115,7 +115,7 @@ TEST(WorkerFailureTest, OneGroupsBadAllocFailsTheCount) {
     if (group == 0) throw std::bad_alloc();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostCount(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
 }
 
 #ifdef COMBCALC_EXACT_THREADS
@@ -134,7 +134,7 @@ TEST(WorkerFailureTest, AnotherThreadsBadAllocReachesTheCaller) {
     while (!thrown && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   };
   mpz_class count;
-  EXPECT_THROW(PartitionsAtMostCount(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
+  EXPECT_THROW(PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 4, faults), std::bad_alloc);
   EXPECT_TRUE(thrown);
 }
 #endif
@@ -172,7 +172,7 @@ TEST(UsableCpusTest, OneCpuLeavesTheCountOnTheCallingThread) {
     PartitionThreadFaults faults;
     faults.beforeGroup = [&log](std::size_t group) { log.Record(group); };
     mpz_class count;
-    PartitionsAtMostCount(count.get_mpz_t(), 50000, 200, 0, faults);
+    PartitionsAtMostByResidues(count.get_mpz_t(), 50000, 200, 0, faults);
     EXPECT_EQ(log.Threads(), 1U);
   });
 }

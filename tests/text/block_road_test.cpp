@@ -4,15 +4,10 @@
 
 #include "engine/errors.h"
 #include "engine/routine_table.h"
+#include "tests/support/routines.h"
 
 namespace combcalc {
 namespace {
-
-const CountingRoutine& Routine(std::string_view name) {
-  const CountingRoutine* routine = FindCountingRoutine(name);
-  EXPECT_NE(routine, nullptr) << name;
-  return *routine;
-}
 
 TEST(BlockRoadTest, ConvertsByResultKind) {
   EXPECT_EQ(ComputeResultText(Routine("IntPower"), "63", "-2"), "-9223372036854775808");

@@ -8,16 +8,11 @@
 
 #include "engine/errors.h"
 #include "engine/routine_table.h"
+#include "tests/support/exact_by_name.h"
 #include "text/click_answer.h"
 
 namespace combcalc {
 namespace {
-
-const CountingRoutine& Routine(std::string_view name) {
-  const CountingRoutine* routine = FindCountingRoutine(name);
-  EXPECT_NE(routine, nullptr) << name;
-  return *routine;
-}
 
 constexpr char kStepsNoteForZero[] =
     "\nПоказанное число — то, что дают шаги вычисления; точное значение равно 0.";
@@ -77,7 +72,7 @@ TEST_P(ClickCaseTest, EveryFrontEndSaysTheSame) {
   const std::string field = std::string(c.field);
   ASSERT_EQ(answer.arguments.has_value(), !field.empty());
   if (!answer.arguments) return;
-  const ExactCount count = ExactCountForClick(routine, *answer.arguments);
+  const ExactCount count = ExactCountForClick(ExactCountPlanForClick(routine, *answer.arguments));
   EXPECT_EQ(CommandLineExactField(count), c.field);
   EXPECT_EQ(ErrorBoxExactLine(answer, count, Untranslated), c.errorLine);
   if (answer.ok) {
@@ -210,7 +205,7 @@ TEST(ExactTextTest, TheErrorBoxLineIsOneUnitUpToTheNumberOfDigits) {
   ClickAnswer overflow;
   overflow.arguments = ClickArguments{66, 0};
   overflow.error = ClickError::kIntegerOverflow;
-  const std::string digits = ExactCountOf("Derangements", 66, 0).digits;
+  const std::string digits = CountOf("Derangements", 66, 0).digits;
   ASSERT_EQ(digits.size(), 93U);
   EXPECT_EQ(ErrorBoxExactLine(overflow, Value(digits), Untranslated),
             "Точное\u00A0значение:\u00A020025331199231257019\u2026\u206062560960647949878145, "

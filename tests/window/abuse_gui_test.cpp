@@ -165,8 +165,7 @@ class WindowAbuseTest : public testing::MainWindowTest {
       ASSERT_NE(nBox, nullptr) << definition.nBox;
       ASSERT_NE(resultBox, nullptr) << definition.resultBox;
       ASSERT_TRUE(definition.kBox.empty() || kBox != nullptr) << definition.kBox;
-      const CountingRoutine* routine = FindCountingRoutine(definition.routine);
-      ASSERT_NE(routine, nullptr) << definition.routine;
+      const CountingRoutine* routine = &RoutineOf(definition.routine);
       blocks_.push_back({&definition, routine, kBox, nBox, resultBox, button, resultBox->text()});
     }
   }

@@ -23,6 +23,7 @@
 #include "window/accessible_language.h"
 #include "window/exact_count_view.h"
 #include "window/result_announcement.h"
+#include "tests/support/exact_by_name.h"
 
 namespace combcalc {
 namespace {
@@ -125,7 +126,7 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesEveryDigit) {
 
   // C(200, 100) has 59 digits: the tooltip shortens them, the copy does not.
   Compute("Button3", "Edit7", "100", "Edit8", "200");
-  const std::string digits = ExactCountOf("Combinations", 200, 100).digits;
+  const std::string digits = CountOf("Combinations", 200, 100).digits;
   ASSERT_EQ(digits.size(), 59U);
   EXPECT_TRUE(Box(Utf8("Edit9"))
                   ->toolTip()
@@ -202,7 +203,7 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
 
 TEST_P(ExactCountGuiTest, ASlowCountIsPendingUntilItArrives) {
   // PartitionsAtMost(20000, 100): a count the window does not wait for.
-  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 20000, 100));
+  ASSERT_TRUE(IsSlow("PartitionsAtMost", 20000, 100));
   Type(QStringLiteral("Edit36"), QStringLiteral("100"));
   Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
   // click() returns before the event loop runs again, so the worker's
@@ -215,7 +216,7 @@ TEST_P(ExactCountGuiTest, ASlowCountIsPendingUntilItArrives) {
   EXPECT_TRUE(Description("Edit38").startsWith(result->toolTip() + QLatin1Char('\n')));
   EXPECT_FALSE(CopyAction("Edit38")->isEnabled());
 
-  const std::string digits = ExactCountOf("PartitionsAtMost", 20000, 100).digits;
+  const std::string digits = CountOf("PartitionsAtMost", 20000, 100).digits;
   const QString count = QString::fromStdString(digits.substr(0, 20)) + QChar(0x2026) +
                         QString::fromStdString(digits.substr(digits.size() - 20)) +
                         InLanguage(", число цифр: ", ", number of digits: ") +
@@ -243,7 +244,7 @@ TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
-  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 40000, 1000));
+  ASSERT_TRUE(IsSlow("PartitionsAtMost", 40000, 1000));
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
   const QString pending = ErrorBoxLabel() + InLanguage("вычисляется…", "computing…");
@@ -266,7 +267,7 @@ TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
   ASSERT_TRUE(box.shown);
   EXPECT_LE(unitWidth, labelWidth);
   EXPECT_EQ(box.text, QStringLiteral("Stack overflow."));
-  const std::string digits = ExactCountOf("PartitionsAtMost", 40000, 1000).digits;
+  const std::string digits = CountOf("PartitionsAtMost", 40000, 1000).digits;
   const QString ready = ErrorBoxLabel() + ErrorBoxCount(digits);
   EXPECT_EQ(box.informativeTextAtClose, ready);
   // Seen at once, the box may still have been waiting for it.
@@ -342,7 +343,7 @@ TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
                                   "4.47507315596451E16 / Exact value: 44750731559645106")));
 
   // A count that arrives later goes into the tooltip the keyboard opened.
-  ASSERT_TRUE(ExactCountIsSlow("PartitionsAtMost", 20000, 100));
+  ASSERT_TRUE(IsSlow("PartitionsAtMost", 20000, 100));
   Type(QStringLiteral("Edit36"), QStringLiteral("100"));
   Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
   RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
@@ -387,7 +388,7 @@ TEST_P(ExactCountGuiTest, TheAnnouncementAddsTheCountWhereTheShownNumberIsNotIt)
 }
 
 TEST_P(ExactCountGuiTest, CtrlCInTheErrorBoxCopiesEveryDigitOfTheCount) {
-  const std::string digits = ExactCountOf("Derangements", 66, 0).digits;
+  const std::string digits = CountOf("Derangements", 66, 0).digits;
   ASSERT_EQ(digits.size(), 93U);
   QGuiApplication::clipboard()->clear();
   Type(QStringLiteral("Edit17"), QStringLiteral("66"));
@@ -429,7 +430,7 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesTheLastClicksCountAfterAnError) {
   ASSERT_TRUE(copy->isEnabled());
   copy->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QString::fromStdString(ExactCountOf("Derangements", 66, 0).digits));
+            QString::fromStdString(CountOf("Derangements", 66, 0).digits));
 
   // A click without a count leaves nothing to copy; a result brings its own.
   Type(QStringLiteral("Edit17"), QStringLiteral("abc"));
@@ -452,7 +453,7 @@ TEST_P(ExactCountGuiTest, ASlowCountAfterAnErrorIsCopiedOnceItArrives) {
   QGuiApplication::clipboard()->clear();
   copy->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QString::fromStdString(ExactCountOf("PartitionsAtMost", 40000, 1000).digits));
+            QString::fromStdString(CountOf("PartitionsAtMost", 40000, 1000).digits));
 }
 
 INSTANTIATE_TEST_SUITE_P(RussianAndEnglish, ExactCountGuiTest,

@@ -1,4 +1,4 @@
-#include "exact/set_partition_counts.h"
+#include "exact/stirling_counts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "exact/big_integer.h"
+#include "exact/exact_limits.h"
 #include "exact/gmp_memory.h"
+#include "exact/log_bounds.h"
 
 #ifdef COMBCALC_EXACT_FLINT
 #include <flint/arith.h>
@@ -23,12 +25,12 @@ using Word = unsigned long;
 
 // i^n for i = 0..top: a prime by a power, a composite as the product of
 // two earlier ones.
-std::vector<Big> PowersUpTo(std::uint64_t top, std::uint64_t n) {
+std::vector<Big> PowersUpTo(Count top, Count n) {
   std::vector<Big> powers(top + 1);
-  std::vector<std::uint64_t> smallestFactor(top + 1, 0);
-  for (std::uint64_t i = 0; i <= top; ++i) {
+  std::vector<Count> smallestFactor(top + 1, 0);
+  for (Count i = 0; i <= top; ++i) {
     if (i >= 2 && smallestFactor[i] == 0) {
-      for (std::uint64_t m = i; m <= top; m += i) {
+      for (Count m = i; m <= top; m += i) {
         if (smallestFactor[m] == 0) smallestFactor[m] = i;
       }
     }
@@ -43,7 +45,7 @@ std::vector<Big> PowersUpTo(std::uint64_t top, std::uint64_t n) {
 }
 
 // The closed forms; false where (n, k) is none of them.
-bool SurjectionBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+bool SurjectionBorder(mpz_ptr out, Count n, Count k) {
   if (k == 1 || k == n) {
     mpz_fac_ui(out, static_cast<Word>(k));
   } else if (k == 2) {
@@ -62,7 +64,7 @@ bool SurjectionBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   }
   return true;
 }
-bool StirlingBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+bool StirlingBorder(mpz_ptr out, Count n, Count k) {
   if (k == 1 || k == n) {
     mpz_set_ui(out, 1);
   } else if (k == 2) {
@@ -77,7 +79,7 @@ bool StirlingBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   }
   return true;
 }
-bool BellSumBorder(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+bool BellSumBorder(mpz_ptr out, Count n, Count k) {
   if (k == 1) {
     mpz_set_ui(out, 1);
   } else if (k == 2) {
@@ -111,7 +113,7 @@ class Flint {
 // exact sum multiplies numbers of n lg(k) bits k times. With f(i) = k!/i!
 // the sum is (k!)^-2 sum_i i^n f(i) E(k-i), E(m) = sum_{t<=m} (-1)^t f(t),
 // so the loop only multiplies, and its products add up unreduced.
-void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void BellPartialSumByPrimes(mpz_ptr out, Count n, Count k) {
   // The count is at most k^n (each partition gives a map) and Bell(n) <
   // (0.792 n / ln(n + 1))^n (Berend and Tassa); the primes' product must
   // exceed it, and a wide margin keeps rounding out of the question.
@@ -126,10 +128,10 @@ void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   mp_limb_t prime = UWORD(1) << (kPrimeBits - 1);
   for (mp_limb_t& p : primes) p = prime = n_nextprime(prime, 0);
 
-  std::vector<std::uint64_t> smallestFactor(k + 1, 0);
-  for (std::uint64_t i = 2; i <= k; ++i) {
+  std::vector<Count> smallestFactor(k + 1, 0);
+  for (Count i = 2; i <= k; ++i) {
     if (smallestFactor[i] != 0) continue;
-    for (std::uint64_t m = i; m <= k; m += i) {
+    for (Count m = i; m <= k; m += i) {
       if (smallestFactor[m] == 0) smallestFactor[m] = i;
     }
   }
@@ -140,11 +142,11 @@ void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
     const mp_limb_t p = primes[at];
     const mp_limb_t inverse = n_preinvert_limb(p);
     falling[k] = 1;
-    for (std::uint64_t i = k; i >= 1; --i) {
+    for (Count i = k; i >= 1; --i) {
       falling[i - 1] = n_mulmod2_preinv(falling[i], i, p, inverse);
     }
     alternating[0] = falling[0];
-    for (std::uint64_t t = 1; t <= k; ++t) {
+    for (Count t = 1; t <= k; ++t) {
       alternating[t] = t % 2 == 0 ? n_addmod(alternating[t - 1], falling[t], p)
                                   : n_submod(alternating[t - 1], falling[t], p);
     }
@@ -152,8 +154,8 @@ void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
     mp_limb_t high = 0;
     mp_limb_t middle = 0;
     mp_limb_t low = 0;
-    for (std::uint64_t i = 1; i <= k; ++i) {
-      const std::uint64_t f = smallestFactor[i];
+    for (Count i = 1; i <= k; ++i) {
+      const Count f = smallestFactor[i];
       if (i >= 2) {
         power[i] = f == i ? n_powmod2_ui_preinv(i, n, p, inverse)
                           : n_mulmod2_preinv(power[f], power[i / f], p, inverse);
@@ -183,13 +185,13 @@ void BellPartialSumByPrimes(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
 
 }  // namespace
 
-void SurjectionCountBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void SurjectionsBySums(mpz_ptr out, Count n, Count k) {
   if (SurjectionBorder(out, n, k)) return;
   // k! S(n, k) = sum_i (-1)^(k-i) C(k, i) i^n.
   const std::vector<Big> powers = PowersUpTo(k, n);
   Big binomial(1);
   mpz_set_ui(out, 0);
-  for (std::uint64_t i = 0; i <= k; ++i) {
+  for (Count i = 0; i <= k; ++i) {
     if ((k - i) % 2 == 0) {
       mpz_addmul(out, binomial.get(), powers[i].get());
     } else {
@@ -200,22 +202,22 @@ void SurjectionCountBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   }
 }
 
-void StirlingSecondCountBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void Stirling2BySums(mpz_ptr out, Count n, Count k) {
   if (StirlingBorder(out, n, k)) return;
   Big factorial;
-  SurjectionCountBySums(out, n, k);
+  SurjectionsBySums(out, n, k);
   mpz_fac_ui(factorial.get(), static_cast<Word>(k));
   mpz_divexact(out, out, factorial.get());
 }
 
-void BellPartialSumBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void BellSumBySums(mpz_ptr out, Count n, Count k) {
   k = std::min(k, n);
   if (BellSumBorder(out, n, k)) return;
   // k! sum_{j<=k} S(n, j) = sum_i C(k, i) i^n !(k-i).
   const std::vector<Big> powers = PowersUpTo(k, n);
   std::vector<Big> derangements(k + 1);
   mpz_set_ui(derangements[0].get(), 1);
-  for (std::uint64_t m = 1; m <= k; ++m) {
+  for (Count m = 1; m <= k; ++m) {
     mpz_mul_ui(derangements[m].get(), derangements[m - 1].get(), static_cast<Word>(m));
     if (m % 2 == 0) {
       mpz_add_ui(derangements[m].get(), derangements[m].get(), 1);
@@ -226,7 +228,7 @@ void BellPartialSumBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   Big binomial(1);
   Big weight;
   mpz_set_ui(out, 0);
-  for (std::uint64_t i = 0; i <= k; ++i) {
+  for (Count i = 0; i <= k; ++i) {
     mpz_mul(weight.get(), binomial.get(), derangements[k - i].get());
     mpz_addmul(out, weight.get(), powers[i].get());
     mpz_mul_ui(binomial.get(), binomial.get(), static_cast<Word>(k - i));
@@ -237,9 +239,12 @@ void BellPartialSumBySums(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   mpz_divexact(out, out, factorial.get());
 }
 
+namespace {
+
+// Each count by the faster way that is linked.
 #ifdef COMBCALC_EXACT_FLINT
 
-void StirlingSecondCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void Stirling2Fast(mpz_ptr out, Count n, Count k) {
   if (StirlingBorder(out, n, k)) return;
   const FlintCacheScope cache;
   Flint count;
@@ -247,15 +252,15 @@ void StirlingSecondCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
   fmpz_get_mpz(out, count.get());
 }
 
-void SurjectionCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void SurjectionsFast(mpz_ptr out, Count n, Count k) {
   if (SurjectionBorder(out, n, k)) return;
   Big factorial;
-  StirlingSecondCount(out, n, k);
+  Stirling2Fast(out, n, k);
   mpz_fac_ui(factorial.get(), static_cast<Word>(k));
   mpz_mul(out, out, factorial.get());
 }
 
-void BellPartialSum(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
+void BellSumFast(mpz_ptr out, Count n, Count k) {
   k = std::min(k, n);
   if (BellSumBorder(out, n, k)) return;
   const FlintCacheScope cache;
@@ -270,16 +275,112 @@ void BellPartialSum(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
 
 #else
 
-void StirlingSecondCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
-  StirlingSecondCountBySums(out, n, k);
+void Stirling2Fast(mpz_ptr out, Count n, Count k) {
+  Stirling2BySums(out, n, k);
 }
-void SurjectionCount(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
-  SurjectionCountBySums(out, n, k);
+void SurjectionsFast(mpz_ptr out, Count n, Count k) {
+  SurjectionsBySums(out, n, k);
 }
-void BellPartialSum(mpz_ptr out, std::uint64_t n, std::uint64_t k) {
-  BellPartialSumBySums(out, n, k);
+void BellSumFast(mpz_ptr out, Count n, Count k) {
+  BellSumBySums(out, n, k);
 }
 
 #endif
+
+}  // namespace
+
+void SurjectionsCount(mpz_ptr out, Count n, Count k) {
+  if (n == 0 || k == 0 || k > n) {
+    mpz_set_ui(out, n == k ? 1 : 0);
+    return;
+  }
+  SurjectionsFast(out, n, k);
+}
+void Stirling2Count(mpz_ptr out, Count n, Count k) {
+  if (n == 0 || k == 0 || k > n) {
+    mpz_set_ui(out, n == k ? 1 : 0);
+    return;
+  }
+  Stirling2Fast(out, n, k);
+}
+void DistinctIntoIdenticalCount(mpz_ptr out, Count n, Count k) {
+  if (n == 0 || k == 0) {
+    mpz_set_ui(out, n == 0 ? 1 : 0);
+    return;
+  }
+  BellSumFast(out, n, k);
+}
+
+namespace {
+
+// A closed form costs about its count's bits; it weighs as many of the
+// sums' units as a sum of its count's size that is as slow.
+std::uint64_t ClosedFormWork(std::uint64_t bits) {
+  return bits <= kMaxCountBits ? bits * kClosedFormWeight : kBeyond;
+}
+// k' * n * lg(k') with k' = min(n, k), or beyond when n lg(k') alone,
+// about the size of the largest term, is beyond kMaxStirlingTermBits.
+std::uint64_t StirlingSumWork(Count n, Count k) {
+  k = std::min(n, k);
+  if (k <= 1) return 0;
+  const std::uint64_t termBits = PowerBits(k, n);
+  return termBits > kMaxStirlingTermBits ? kBeyond : k * termBits;
+}
+}  // namespace
+
+std::uint64_t SurjectionsWork(Count n, Count k) {
+  if (k > n || k <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  if (k + 1 >= n) return ClosedFormWork(FactorialBits(n));
+  return StirlingSumWork(n, k);
+}
+std::uint64_t Stirling2Work(Count n, Count k) {
+  if (k + 1 >= n || k <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  return StirlingSumWork(n, k);
+}
+std::uint64_t DistinctIntoIdenticalWork(Count n, Count k) {
+  if (k <= 1 || n <= 1) return 0;
+  if (k == 2) return ClosedFormWork(n);
+  return StirlingSumWork(n, k);
+}
+
+namespace {
+
+// For n well above k, k! S(n, k) is k^n less at most k (k-1)^n, which
+// stays below a quarter of it: lg k! S(n, k) within lg(4/3) below n lg k.
+std::optional<LgRange> LgSurjectionsFar(Count n, Count k) {
+  if (k < 2 || k > n) return std::nullopt;
+  const LgRange lgK = LgOf(k);
+  const LgRange lgBelow = LgOf(k - 1);
+  // n (lg k - lg(k-1)) >= lg k + 2: k ((k-1)/k)^n <= 1/4.
+  const LgRange gap = LgRange{lgK.low, lgK.low} - LgRange{lgBelow.high, lgBelow.high};
+  if (!exact_detail::LgAtMost((lgK + LgOf(4)).high, (gap * n).low)) return std::nullopt;
+  constexpr std::uint64_t kLgFourThirdsUp = 0x6a3fe5c604297861;  // 2^-64 units
+  return exact_detail::ShiftDown(lgK * n, kLgFourThirdsUp, 0);
+}
+}  // namespace
+
+// The closed borders beyond the limit are n! and C(n, 2) (n-1)!.
+std::optional<std::uint64_t> SurjectionsDigits(Count n, Count k) {
+  if (k >= 2 && k + 1 >= n && k <= n) {
+    return DigitsOf(k == n ? LgFactorial(n) : LgOf(n) + LgOf(n - 1) + LgFactorial(n - 1) - LgOf(2));
+  }
+  const std::optional<LgRange> surjections = LgSurjectionsFar(n, k);
+  if (!surjections) return std::nullopt;
+  return DigitsOf(*surjections);
+}
+std::optional<std::uint64_t> Stirling2Digits(Count n, Count k) {
+  const std::optional<LgRange> surjections = LgSurjectionsFar(n, k);
+  if (!surjections) return std::nullopt;
+  return DigitsOf(*surjections - LgFactorial(k));
+}
+// There the sum over j <= k is S(n, k) within a factor 2.
+std::optional<std::uint64_t> DistinctIntoIdenticalDigits(Count n, Count k) {
+  const std::optional<LgRange> surjections = k < n ? LgSurjectionsFar(n, k) : std::nullopt;
+  if (!surjections) return std::nullopt;
+  const LgRange stirling = *surjections - LgFactorial(k);
+  return DigitsOf({stirling.low, (stirling + LgOf(2)).high});
+}
 
 }  // namespace combcalc::exact_detail

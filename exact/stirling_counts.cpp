@@ -1,6 +1,7 @@
 #include "exact/stirling_counts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -107,6 +108,27 @@ class Flint {
   fmpz_t v_;
 };
 
+// a b mod p for a normalized prime p (top bit set), inline: FLINT's own
+// n_mulmod2_preinv calls out for the general modulus on every product.
+inline mp_limb_t MultiplyMod(mp_limb_t a, mp_limb_t b, mp_limb_t p, mp_limb_t inverse) {
+  mp_limb_t high = 0;
+  mp_limb_t low = 0;
+  mp_limb_t quotient = 0;
+  mp_limb_t remainder = 0;
+  umul_ppmm(high, low, a, b);
+  udiv_qrnnd_preinv(quotient, remainder, high, low, p, inverse);
+  (void)quotient;
+  return remainder;
+}
+mp_limb_t PowerMod(mp_limb_t base, Count exponent, mp_limb_t p, mp_limb_t inverse) {
+  mp_limb_t power = 1;
+  for (int bit = static_cast<int>(std::bit_width(exponent)) - 1; bit >= 0; --bit) {
+    power = MultiplyMod(power, power, p, inverse);
+    if ((exponent >> bit) & 1) power = MultiplyMod(power, base, p, inverse);
+  }
+  return power;
+}
+
 // Sum_{i<=k} i^n / i! D(k-i), D(m) = sum_{t<=m} (-1)^t / t!, which is
 // S(n, 1) + ... + S(n, k), modulo word primes joined by the Chinese
 // remainders: each prime costs a few multiplications per i, where the
@@ -143,7 +165,7 @@ void BellPartialSumByPrimes(mpz_ptr out, Count n, Count k) {
     const mp_limb_t inverse = n_preinvert_limb(p);
     falling[k] = 1;
     for (Count i = k; i >= 1; --i) {
-      falling[i - 1] = n_mulmod2_preinv(falling[i], i, p, inverse);
+      falling[i - 1] = MultiplyMod(falling[i], i, p, inverse);
     }
     alternating[0] = falling[0];
     for (Count t = 1; t <= k; ++t) {
@@ -157,19 +179,19 @@ void BellPartialSumByPrimes(mpz_ptr out, Count n, Count k) {
     for (Count i = 1; i <= k; ++i) {
       const Count f = smallestFactor[i];
       if (i >= 2) {
-        power[i] = f == i ? n_powmod2_ui_preinv(i, n, p, inverse)
-                          : n_mulmod2_preinv(power[f], power[i / f], p, inverse);
+        power[i] =
+            f == i ? PowerMod(i, n, p, inverse) : MultiplyMod(power[f], power[i / f], p, inverse);
       }
       mp_limb_t productHigh = 0;
       mp_limb_t productLow = 0;
-      umul_ppmm(productHigh, productLow, n_mulmod2_preinv(power[i], falling[i], p, inverse),
+      umul_ppmm(productHigh, productLow, MultiplyMod(power[i], falling[i], p, inverse),
                 alternating[k - i]);
       add_sssaaaaaa(high, middle, low, high, middle, low, UWORD(0), productHigh, productLow);
     }
     // k! = falling[0]; k <= 2^16 terms below p^2 each keep high below p.
     const mp_limb_t sum = n_lll_mod_preinv(high, middle, low, p, inverse);
-    const mp_limb_t scale = n_invmod(n_mulmod2_preinv(falling[0], falling[0], p, inverse), p);
-    residues[at] = n_mulmod2_preinv(sum, scale, p, inverse);
+    const mp_limb_t scale = n_invmod(MultiplyMod(falling[0], falling[0], p, inverse), p);
+    residues[at] = MultiplyMod(sum, scale, p, inverse);
   }
   fmpz_comb_t comb;
   fmpz_comb_temp_t temp;

@@ -77,12 +77,14 @@ EXACT_CASE(Arrangements_2147483647_33824, combcalc::RoutineId::kArrangements, 21
 EXACT_CASE(Combinations_1048512_524256, combcalc::RoutineId::kCombinations, 1048512, 524256);
 EXACT_CASE(Combinations_1000000_500000, combcalc::RoutineId::kCombinations, 1000000, 500000);
 EXACT_CASE(Combinations_3108256_194266, combcalc::RoutineId::kCombinations, 3108256, 194266);
+EXACT_CASE(Combinations_16777217_122836, combcalc::RoutineId::kCombinations, 16777217, 122836);
 EXACT_CASE(Combinations_2147483647_63604, combcalc::RoutineId::kCombinations, 2147483647, 63604);
-EXACT_CASE(CombinationsRep_2913991_194266, combcalc::RoutineId::kCombinationsRep, 2913991, 194266);
-EXACT_CASE(IdenticalIntoDistinct_194266_2913991, combcalc::RoutineId::kIdenticalIntoDistinct,
-           194266, 2913991);
-EXACT_CASE(IdenticalOntoDistinct_3108257_194267, combcalc::RoutineId::kIdenticalOntoDistinct,
-           3108257, 194267);
+EXACT_CASE(CombinationsRep_16654382_122836, combcalc::RoutineId::kCombinationsRep, 16654382,
+           122836);
+EXACT_CASE(IdenticalIntoDistinct_122836_16654382, combcalc::RoutineId::kIdenticalIntoDistinct,
+           122836, 16654382);
+EXACT_CASE(IdenticalOntoDistinct_16777218_122837, combcalc::RoutineId::kIdenticalOntoDistinct,
+           16777218, 122837);
 EXACT_CASE(Derangements_200000, combcalc::RoutineId::kDerangements, 200000, 0);
 EXACT_CASE(Rencontres_200000_1, combcalc::RoutineId::kRencontres, 200000, 1);
 EXACT_CASE(Rencontres_1000000_947293, combcalc::RoutineId::kRencontres, 1000000, 947293);
@@ -154,6 +156,7 @@ LIBRARY_CASE(BM_GmpFactorial, Arrangements_71421_71421, 71421);
 LIBRARY_CASE(BM_Gmp, Arrangements_2147483647_33824, GmpFallingFactorial, 2147483647, 33824);
 LIBRARY_CASE(BM_Gmp, Combinations_1048512_524256, GmpBinomial, 1048512, 524256);
 LIBRARY_CASE(BM_Gmp, Combinations_3108256_194266, GmpBinomial, 3108256, 194266);
+LIBRARY_CASE(BM_Gmp, Combinations_16777217_122836, GmpBinomial, 16777217, 122836);
 LIBRARY_CASE(BM_Gmp, Combinations_2147483647_63604, GmpBinomial, 2147483647, 63604);
 LIBRARY_CASE(BM_GmpSums, Surjections_5709_2854, combcalc::exact_detail::SurjectionsBySums, 5709,
              2854);
@@ -214,6 +217,7 @@ LIBRARY_CASE(BM_FlintRisingFactorial, Arrangements_71421_71421, 1, 71421);
 LIBRARY_CASE(BM_FlintRisingFactorial, Arrangements_2147483647_33824, 2147483647 - 33823, 33824);
 LIBRARY_CASE(BM_FlintBinomial, Combinations_1048512_524256, 1048512, 524256);
 LIBRARY_CASE(BM_FlintBinomial, Combinations_3108256_194266, 3108256, 194266);
+LIBRARY_CASE(BM_FlintBinomial, Combinations_16777217_122836, 16777217, 122836);
 LIBRARY_CASE(BM_FlintBinomial, Combinations_2147483647_63604, 2147483647, 63604);
 LIBRARY_CASE(BM_FlintSurjections, Surjections_5709_2854, 5709, 2854);
 LIBRARY_CASE(BM_FlintStirling2, Stirling2_5709_2854, 5709, 2854);

@@ -16,7 +16,7 @@
 // Combinations, CombinationsRep, IdenticalIntoDistinct, IdenticalOntoDistinct:
 //                      the entropy bound of their C(N, K), K' = min(K, N - K):
 //                      K' lg(N/K') + min((N-K') lg(N/(N-K')), K' lg e)
-//                        <= kMaxCountBits                     C(3108256, 194266)
+//                        <= kMaxCountBits                     C(16777217, 122836)
 // Derangements         n <= kMaxDerangementN                  !200000
 // Rencontres           n <= kMaxDerangementN, or
 //                      bits C(n, k) + bits((n-k)!)
@@ -36,21 +36,24 @@
 // !200000, and Rencontres(10002, 9999) = 333433340000.
 //
 // Worst cases on one core, decimal text included, GMP 6.2 and FLINT 2.9 on
-// x86-64, bench/exact_bench (CPU time on a shared, loaded machine): IntPower
-// 30 ms, Arrangements 43 ms, the binomial forms 156 ms (GMP's mpz_bin_uiui
-// 1.36 s and FLINT's fmpz_bin_uiui 1.48 s for the same C(3108256, 194266);
-// C(2^31-1, 63604) 65 ms, theirs 0.40 s and 0.45 s), the derangements
-// 221 ms (of which 120 ms the 973,350 digits' text), Surjections and
-// Stirling2 57 ms (FLINT's own 59 ms, GMP's sums 259 ms),
-// DistinctIntoIdentical 174 ms at (5297, 5296) by primes and 122 ms for
-// Bell(5297) (FLINT's Bell 122 ms, GMP's sums 1.0 s); the partition counts
-// 92 ms, about 60 ms on two cores, the others run on one. Without FLINT
-// (the web edition) the set partitions are GMP's sums, up to 1.0 s natively.
+// x86-64, bench/exact_bench (CPU time on a shared, loaded machine; the
+// same count by GMP's and FLINT's own functions in brackets): IntPower
+// 30 ms (29, 29), Arrangements 40 ms (GMP's binomial and factorial 153,
+// FLINT's rising factorial 38), the binomial forms 110 ms at C(16777217,
+// 122836) by the tree (885, 890), 49 ms at C(3108256, 194266) by the primes
+// (1482, 1472), 76 ms at C(2^31-1, 63604) (443, 446); the derangements
+// 225 ms at !200000, of which about 120 ms is the text of its 973,350
+// digits; Surjections and Stirling2 59 ms (GMP's sums 247, FLINT 58);
+// DistinctIntoIdentical 170 ms at (5297, 5296) by the primes (GMP's sums
+// 985; FLINT's Bell less 1, the same count, 120) and 120 ms at Bell(5297)
+// (957, 121); the partition counts 92 ms, about 60 ms on two cores, the
+// others run on one. Without FLINT (the web edition) the set partitions
+// are GMP's sums, up to 1.0 s natively.
 //
 // Memory at the limits, the most GMP holds at once (bench/exact_bench's
 // gmp_peak_bytes, FLINT's blocks included): the powers and the binomial
-// forms a few times the count's size, 2.7 MB at most for a binomial by
-// its tree; the derangements 3.3 MB at !200000; Surjections and Stirling2
+// forms a few times the count's size, 1.9 MB at most for a binomial by
+// its tree (the primes' sieve, n/16 bytes, is not GMP's); the derangements 3.3 MB at !200000; Surjections and Stirling2
 // 0.25 MB, DistinctIntoIdentical 1.1 MB; without FLINT the sums hold the
 // powers i^n for i <= k', about k' n lg(k'/e) bits, 38 MB at (5297, 5297);
 // the partition counts a few hundred bytes beside their residue tables

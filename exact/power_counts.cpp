@@ -16,6 +16,9 @@ using Word = unsigned long;
 
 // Below this many factors GMP's own binomial beats a tree and a division.
 constexpr std::uint64_t kTreeFromK = 2048;
+// Up to this n a sieve of the primes to n is quicker than the product of
+// the k factors (bench/exact_bench).
+constexpr std::uint64_t kPrimesUpToN = std::uint64_t{1} << 24;
 
 void ProductOf(mpz_ptr out, const std::vector<Word>& words, std::size_t from, std::size_t to) {
   if (to - from <= 8) {
@@ -67,6 +70,50 @@ LgRange LgBinomial(Count n, Count k) {
   return LgFactorial(n) - LgFactorial(k) - LgFactorial(n - k);
 }
 
+// Each factor into the last word while the word holds it.
+class WordPacker {
+ public:
+  void Multiply(Word factor) {
+    if (word_ > std::numeric_limits<Word>::max() / factor) {
+      words_.push_back(word_);
+      word_ = 1;
+    }
+    word_ *= factor;
+  }
+  void ProductInto(mpz_ptr out) {
+    words_.push_back(word_);
+    word_ = 1;
+    ProductOf(out, words_, 0, words_.size());
+  }
+
+ private:
+  std::vector<Word> words_;
+  Word word_ = 1;
+};
+
+// C(n, k) as the product of its prime powers, for 2k <= n < 2^32: the
+// exponent of p is the number of carries when k and n - k are added in
+// base p (Kummer), at most one for p above sqrt(n).
+void BinomialByPrimes(mpz_ptr out, Count n, Count k) {
+  std::vector<bool> oddComposite(n / 2 + 1, false);  // 2i + 1
+  for (Count p = 3; p * p <= n; p += 2) {
+    if (oddComposite[p / 2]) continue;
+    for (Count m = p * p; m <= n; m += 2 * p) oddComposite[m / 2] = true;
+  }
+  WordPacker product;
+  const auto multiplyPower = [&](Count p) {
+    for (Count power = p;; power *= p) {
+      if (n / power - k / power - (n - k) / power != 0) product.Multiply(static_cast<Word>(p));
+      if (power > n / p) break;
+    }
+  };
+  multiplyPower(2);
+  for (Count p = 3; p <= n; p += 2) {
+    if (!oddComposite[p / 2]) multiplyPower(p);
+  }
+  product.ProductInto(out);
+}
+
 }  // namespace
 
 void FallingFactorial(mpz_ptr out, Count n, Count k) {
@@ -95,9 +142,14 @@ void BinomialCoefficient(mpz_ptr out, Count n, Count k) {
   }
   k = std::min(k, n - k);
   // Above n/16 GMP factors the binomial through the primes up to n, far
-  // faster than any product; below it, it divides step by step.
+  // faster than any product; below it, it divides step by step, and the
+  // same factoring of our own or a tree of the factors does better.
   if (k < kTreeFromK || k > n / 16) {
     mpz_bin_uiui(out, static_cast<Word>(n), static_cast<Word>(k));
+    return;
+  }
+  if (n <= kPrimesUpToN) {
+    BinomialByPrimes(out, n, k);
     return;
   }
   Big factorial;

@@ -229,6 +229,34 @@ TEST(LongCountTest, LargeBinomialsAndPowersFromProducts) {
   EXPECT_EQ(ExactNumber("IdenticalOntoDistinct", 3001, 401), falling / Factorial(400));
 }
 
+// Each way of the binomials and the falling factorials (GMP's, the primes'
+// product, the tree of the factors and one division) on both sides of
+// where it takes over, against GMP's own binomial.
+TEST(LongCountTest, BinomialsOnEveryWayAgreeWithGmp) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {{100000, 2047},
+                                                         {100000, 2048},
+                                                         {100000, 6250},
+                                                         {100000, 6251},
+                                                         {16777216, 2048},
+                                                         {16777217, 2048},
+                                                         {16777217, 9000},
+                                                         {2147483647, 2048},
+                                                         {33554467, 2100},
+                                                         {1000003, 1000003 / 2},
+                                                         {2147483647, 2147483647 - 2500}};
+  for (const auto& [n, k] : cases) {
+    mpz_class binomial;
+    mpz_bin_uiui(binomial.get_mpz_t(), static_cast<unsigned long>(n),
+                 static_cast<unsigned long>(k));
+    EXPECT_EQ(ExactNumber("Combinations", n, k), binomial) << n << ", " << k;
+    const std::int64_t low = std::min(k, n - k);
+    if (low > 10000) continue;  // n!/(n/2)! is beyond the limit
+    mpz_class factorial;
+    mpz_fac_ui(factorial.get_mpz_t(), static_cast<unsigned long>(low));
+    EXPECT_EQ(ExactNumber("Arrangements", n, low), binomial * factorial) << n << ", " << low;
+  }
+}
+
 // --- the largest counts, by a residue and the length ---
 
 constexpr std::uint64_t kResidueModulus = 1000000007;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -136,14 +135,16 @@ mp_limb_t PowerMod(mp_limb_t base, Count exponent, mp_limb_t p, mp_limb_t invers
 // the sum is (k!)^-2 sum_i i^n f(i) E(k-i), E(m) = sum_{t<=m} (-1)^t f(t),
 // so the loop only multiplies, and its products add up unreduced.
 void BellPartialSumByPrimes(mpz_ptr out, Count n, Count k) {
-  // The count is at most k^n (each partition gives a map) and Bell(n) <
-  // (0.792 n / ln(n + 1))^n (Berend and Tassa); the primes' product must
-  // exceed it, and a wide margin keeps rounding out of the question.
-  const double nd = static_cast<double>(n);
-  const double bound = std::min(nd * std::log2(static_cast<double>(k)),
-                                nd * std::log2(0.792 * nd / std::log(nd + 1)));
+  // The count is at most k^n (each partition gives a map) and below
+  // Bell(n) < (0.792 n / ln(n + 1))^n (Berend and Tassa), whose lg is
+  // n (lg n - lg lg(n + 1) + lg(0.792) - lg(ln 2)), the constants together
+  // below 0.1924 = 12610 / 2^16; the primes' product exceeds it.
+  constexpr std::uint64_t kLgConstants = 12610;
+  const std::uint64_t lgLgDown = LgDown(LgDown(n + 1)) - (std::uint64_t{16} << 16);
+  const std::uint64_t bellBits = FixedToBits(n * (LgUp(n) - lgLgDown + kLgConstants));
+  const std::uint64_t bits = std::min(PowerBits(k, n), bellBits);
   constexpr int kPrimeBits = FLINT_BITS;
-  const auto primeCount = static_cast<std::size_t>(bound / (kPrimeBits - 1)) + 4;
+  const auto primeCount = static_cast<std::size_t>(bits / (kPrimeBits - 1) + 2);
 
   std::vector<mp_limb_t> primes(primeCount);
   std::vector<mp_limb_t> residues(primeCount);

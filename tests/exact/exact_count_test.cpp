@@ -20,6 +20,7 @@
 #include "engine/platform.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
+#include "exact/stirling_counts.h"
 #include "tests/support/exact_by_name.h"
 #include "tests/support/test_size.h"
 
@@ -254,6 +255,24 @@ TEST(LongCountTest, BinomialsOnEveryWayAgreeWithGmp) {
     mpz_class factorial;
     mpz_fac_ui(factorial.get_mpz_t(), static_cast<unsigned long>(low));
     EXPECT_EQ(ExactNumber("Arrangements", n, low), binomial * factorial) << n << ", " << low;
+  }
+}
+
+// The counts through FLINT and the word primes against GMP's alternating
+// sums of the same counts, beyond the plain recurrences' reach.
+TEST(LongCountTest, SetPartitionsAgreeWithTheSums) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {{3000, 1500}, {2000, 1999}, {2000, 1998},
+                                                         {4000, 3},    {1000, 700},  {2500, 2500}};
+  for (const auto& [n, k] : cases) {
+    const auto un = static_cast<std::uint64_t>(n);
+    const auto uk = static_cast<std::uint64_t>(k);
+    mpz_class sums;
+    exact_detail::BellSumBySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("DistinctIntoIdentical", n, k), sums) << n << ", " << k;
+    exact_detail::Stirling2BySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("Stirling2", n, k), sums) << n << ", " << k;
+    exact_detail::SurjectionsBySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("Surjections", n, k), sums) << n << ", " << k;
   }
 }
 

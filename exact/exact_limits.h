@@ -54,14 +54,14 @@
 // Memory at the limits, the most GMP holds at once (bench/exact_bench's
 // gmp_peak_bytes, FLINT's blocks included): the powers and the binomial
 // forms a few times the count's size, 1.9 MB at most for a binomial by
-// its tree (the primes' sieve, n/16 bytes, is not GMP's); the derangements 3.3 MB at !200000; Surjections and Stirling2
-// 0.25 MB, DistinctIntoIdentical 1.1 MB; without FLINT the sums hold the
-// powers i^n for i <= k', about k' n lg(k'/e) bits, 20.5 MB at
-// Stirling2(5709, 2854), and DistinctIntoIdentical also the subfactorials
-// up to !k', 56 MB at (5297, 5297);
-// the partition counts a few hundred bytes beside their residue tables
-// (exact/partition_counts.h). Where that much is not to be had, the count
-// raises std::bad_alloc.
+// its tree (the primes' sieve, n/16 bytes, is not GMP's); the
+// derangements 3.3 MB at !200000; Surjections and Stirling2 0.25 MB,
+// DistinctIntoIdentical 1.1 MB; without FLINT the sums hold the powers i^n
+// for i <= k', about k' n lg(k'/e) bits, 20.5 MB at Stirling2(5709, 2854),
+// and DistinctIntoIdentical also the subfactorials up to !k', 56 MB at
+// (5297, 5297); the partition counts a few hundred bytes beside their
+// residue tables (exact/partition_counts.h). Where that much is not to be
+// had, the count raises std::bad_alloc.
 #pragma once
 
 #include <cstdint>

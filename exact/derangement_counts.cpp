@@ -1,5 +1,7 @@
 #include "exact/derangement_counts.h"
 
+#include <algorithm>
+
 #include "exact/big_integer.h"
 #include "exact/exact_limits.h"
 #include "exact/log_bounds.h"
@@ -92,11 +94,13 @@ void RencontresCount(mpz_ptr out, Count n, Count k) {
 }
 // n - k <= 1 leaves C(n, n) !0 = 1 and C(n, n-1) !1 = 0. Beyond the
 // derangements' n, a count C(n, k) !(n-k) within the count bits is
-// computed too, its work then that of !(n-k).
+// computed too, and weighs as a subfactorial of its size: lg m! is about
+// 16 m bits there.
 std::uint64_t RencontresWork(Count n, Count k) {
   if (k + 1 >= n) return 0;
   if (n <= kMaxDerangementN) return n;
-  return BinomialBits(n, k) + FactorialBits(n - k) <= kMaxCountBits ? n - k : kBeyond;
+  const std::uint64_t bits = BinomialBits(n, k) + FactorialBits(n - k);
+  return bits <= kMaxCountBits ? std::max(n - k, bits / 16) : kBeyond;
 }
 std::optional<std::uint64_t> RencontresDigits(Count n, Count k) {
   if (k + 1 >= n) return 1;

@@ -354,7 +354,8 @@ std::uint64_t StirlingSumWork(Count n, Count k) {
 std::uint64_t SurjectionsWork(Count n, Count k) {
   if (k > n || k <= 1) return 0;
   if (k == 2) return ClosedFormWork(n);
-  if (k + 1 >= n) return ClosedFormWork(FactorialBits(n));
+  // n! and C(n, 2) (n-1)!, below n! n.
+  if (k + 1 >= n) return ClosedFormWork(FactorialBits(n) + (k < n ? PowerBits(n, 1) : 0));
   return StirlingSumWork(n, k);
 }
 std::uint64_t Stirling2Work(Count n, Count k) {

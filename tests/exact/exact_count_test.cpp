@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"Rencontres", kMax, kMax - 33824, kMax, kMax - 33825},
                     LimitCase{"Surjections", 5297, 5295, 5298, 5296},
                     LimitCase{"Surjections", 71421, 71421, 71422, 71422},
-                    LimitCase{"Surjections", 71421, 71420, 71422, 71421},
+                    LimitCase{"Surjections", 71420, 71419, 71421, 71420},
                     LimitCase{"Surjections", 1048576, 2, 1048577, 2},
                     LimitCase{"Stirling2", 5709, 2854, 5710, 2855},
                     LimitCase{"Stirling2", 9864, 100, 9865, 100},
@@ -631,6 +631,8 @@ TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(IsSlow("Combinations", 2147483647, 1073741824));
   EXPECT_FALSE(IsSlow("Derangements", 10000, 0));
   EXPECT_TRUE(IsSlow("Derangements", 200000, 0));
+  EXPECT_TRUE(IsSlow("Rencontres", kMax, kMax - 15000));
+  EXPECT_FALSE(IsSlow("Rencontres", 10002, 9999));
   EXPECT_TRUE(IsSlow("Combinations", 1048512, 524256));
   EXPECT_TRUE(IsSlow("Surjections", 71421, 71421));
   EXPECT_TRUE(IsSlow("DistinctIntoIdentical", 5297, 5297));

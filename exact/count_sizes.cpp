@@ -51,6 +51,15 @@ std::uint64_t BinomialBits(Count n, Count k) {
                      std::min((n - low) * (lgN - LgDown(n - low)), low * kLgE));
 }
 
+// m lg m - m lg e + lg(2 pi m)/2 + lg(e)/(12 m), the last below one bit.
+std::uint64_t FactorialBits(Count m) {
+  if (m <= 1) return 0;
+  constexpr std::uint64_t kLgEDown = 94548;     // log2(e), rounded down
+  constexpr std::uint64_t kLgTwoPiUp = 173770;  // log2(2 pi), rounded up
+  const std::uint64_t lgM = LgUp(m);
+  return FixedToBits(m * lgM - m * kLgEDown + (lgM + kLgTwoPiUp) / 2 + (1 << kLgFraction));
+}
+
 double Log10Factorial(Count n) {
   return std::lgamma(static_cast<double>(n) + 1.0) / std::numbers::ln10;
 }

@@ -2,41 +2,66 @@
 // always computed, beyond it never. Each limit is a formula of n and k in
 // integers alone (no timer, no floating point), so every machine draws the
 // line at the same place. lg(x) is log2(x) in 16-bit fixed point, a few
-// units of 2^-16 above the true value; k' = min(n, k). Arguments outside
-// every formula's reach are always within: k > n where the count is 0,
-// k <= 1, n <= 1, the borders of the binomial forms, Rencontres at
-// k >= n - 1 and Stirling2 at k = n.
+// units of 2^-16 above the true value; k' = min(n, k); bits(m!) is
+// m lg(m) - m lg(e) + (lg(m) + lg(2 pi))/2 + 1. Arguments outside every
+// formula's reach are always within: k > n where the count is 0, k <= 1,
+// n <= 1, the borders of the binomial forms, Rencontres at k >= n - 1 and
+// Stirling2 at k >= n - 1.
 //
 // routine              within the limit when                 worst case within
-// IntPower             k lg(n) <= kMaxCountBits               2^65532, 2147483647^2114
+// IntPower             k lg(n) <= kMaxCountBits               2^1048512, 2147483647^33824
 // DistinctIntoDistinct n lg(k) <= kMaxCountBits               as IntPower
-// Arrangements         k lg(n) <= kMaxCountBits               5297!, 2147483647 falling 2114
+// Arrangements         min(k lg(n), bits C(n, k) + bits(k!))
+//                        <= kMaxCountBits                     71421!, 2147483647 falling 33824
 // Combinations, CombinationsRep, IdenticalIntoDistinct, IdenticalOntoDistinct:
 //                      the entropy bound of their C(N, K), K' = min(K, N - K):
 //                      K' lg(N/K') + min((N-K') lg(N/(N-K')), K' lg e)
-//                        <= kMaxCountBits                     C(65532, 32766), C(2^31-1, 3147)
-// Derangements         n <= kMaxDerangementN                  !10000
-// Rencontres           n <= kMaxDerangementN                  (10000, 1)
+//                        <= kMaxCountBits                     C(16777217, 122836)
+// Derangements         n <= kMaxDerangementN                  !200000
+// Rencontres           n <= kMaxDerangementN, or
+//                      bits C(n, k) + bits((n-k)!)
+//                        <= kMaxCountBits                     (200000, 1)
 // Surjections, Stirling2, DistinctIntoIdentical:
-//                      n lg(k') <= kMaxCountBits and
-//                      k' n lg(k') <= kMaxStirlingWork        n = k = 2441; (3527, 1763)
+//                      n lg(k') <= kMaxStirlingTermBits (which
+//                      keeps k' n lg(k') <= kMaxStirlingWork),
+//                      or a closed form of at most
+//                      kMaxCountBits bits: k = 2, and for
+//                      Surjections k >= n - 1 (n!, C(n, 2) (n-1)!)
+//                                                             (5709, 2854); Bell sum (5297, 5296)
 // PartitionsAtMost     k <= 2, or n <= kMaxPartitionN          (50000, about 200)
 // PartitionsExactly    k <= 2, or n - k <= kMaxPartitionN      (50000 + k, about 200)
 //
-// Worst cases on one core, GMP 6.2 on x86-64, bench/exact_bench (medians
-// on a shared machine): the powers and binomial forms 1 ms at most, the
-// derangements 1.3 ms, Surjections 33 ms, Stirling2 35 ms,
-// DistinctIntoIdentical 61 ms, the partition counts 92 ms; on two cores
-// the partition counts take about 60 ms, the others run on one.
+// So every count of the powers and the binomial forms of 300,000 digits is
+// within, the set partitions' square n, k <= 5,000, the derangements to
+// !200000, and Rencontres(10002, 9999) = 333433340000.
+//
+// Worst cases on one core, decimal text included, GMP 6.2 and FLINT 2.9 on
+// x86-64, bench/exact_bench (CPU time on a shared, loaded machine; the
+// same count by GMP's and FLINT's own functions in brackets): IntPower
+// 30 ms (29, 29), Arrangements 40 ms (GMP's binomial and factorial 153,
+// FLINT's rising factorial 38), the binomial forms 110 ms at C(16777217,
+// 122836) by the tree (885, 890), 49 ms at C(3108256, 194266) by the primes
+// (1482, 1472), 76 ms at C(2^31-1, 63604) (443, 446); the derangements
+// 225 ms at !200000, of which about 120 ms is the text of its 973,350
+// digits; Surjections and Stirling2 59 ms (GMP's sums 247, FLINT 58);
+// DistinctIntoIdentical 170 ms at (5297, 5296) by the primes (GMP's sums
+// 985; FLINT's Bell less 1, the same count, 120) and 120 ms at Bell(5297)
+// (957, 121); the partition counts 92 ms, about 60 ms on two cores, the
+// others run on one. Without FLINT (COMBCALC_FLINT off, the web edition)
+// the set partitions are GMP's sums: 0.28 s natively for Stirling2, 1.0 s
+// for DistinctIntoIdentical.
 //
 // Memory at the limits, the most GMP holds at once (bench/exact_bench's
-// gmp_peak_bytes): the powers, the binomial forms and the derangements a
-// few times the count's size, 53 KB at most; Surjections and Stirling2 the
-// powers i^n for i <= k', about k' n lg(k'/e) bits, 7.4 MB at (2441, 2441);
-// DistinctIntoIdentical also the subfactorials up to !k', about
-// k'^2 lg(k'/e) / 2 bits more, 10.8 MB; the partition counts a few hundred
-// bytes beside their residue tables (exact/partition_counts.h). Where that
-// much is not to be had, the count raises std::bad_alloc.
+// gmp_peak_bytes, FLINT's blocks included): the powers and the binomial
+// forms a few times the count's size, 1.9 MB at most for a binomial by
+// its tree (the primes' sieve, n/16 bytes, is not GMP's); the
+// derangements 3.3 MB at !200000; Surjections and Stirling2 0.25 MB,
+// DistinctIntoIdentical 1.1 MB; without FLINT the sums hold the powers i^n
+// for i <= k', about k' n lg(k'/e) bits, 20.5 MB at Stirling2(5709, 2854),
+// and DistinctIntoIdentical also the subfactorials up to !k', 56 MB at
+// (5297, 5297); the partition counts a few hundred bytes beside their
+// residue tables (exact/partition_counts.h). Where that much is not to be
+// had, the count raises std::bad_alloc.
 #pragma once
 
 #include <cstdint>
@@ -46,21 +71,24 @@ namespace combcalc {
 // No block holds more than 32 bits; beyond that nothing is computed.
 inline constexpr std::int64_t kLargestExactArgument = 2147483647;
 
-// About 19,700 decimal digits at most. For the powers and the binomial
-// forms the bounds overestimate a count's size by at most a sixth, so every
-// such count of 10,000 digits is within.
-inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 16;
-inline constexpr std::uint64_t kMaxDerangementN = 10000;
-// The alternating sums add k' + 1 terms of about n lg(k') bits each.
-inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 26;
+// About 315,650 decimal digits at most. For the powers and the binomial
+// forms the bounds overestimate a count's size by a few dozen bits at most,
+// so every such count of 300,000 digits is within.
+inline constexpr std::uint64_t kMaxCountBits = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kMaxDerangementN = 200000;
+// The set partitions' sums: the largest term's bits, and the terms times
+// that (which k' <= n already keeps below 5,300 * 2^16).
+inline constexpr std::uint64_t kMaxStirlingTermBits = std::uint64_t{1} << 16;
+inline constexpr std::uint64_t kMaxStirlingWork = std::uint64_t{1} << 29;
+// A closed form's bits, in the sums' units: as slow as a sum of that weight.
+inline constexpr std::uint64_t kClosedFormWeight = 64;
 inline constexpr std::uint64_t kMaxPartitionN = 50000;
 
-// ExactCountIsSlow: above these, in the same units, a count may take tens
-// of milliseconds on one core with GMP. The powers, binomial forms and
-// derangements never do within their limits.
-inline constexpr std::uint64_t kSlowCountBits = kMaxCountBits;
-inline constexpr std::uint64_t kSlowDerangementN = kMaxDerangementN;
-inline constexpr std::uint64_t kSlowStirlingWork = std::uint64_t{1} << 23;
+// A plan is kSlow above these, in the same units: the count may take tens
+// of milliseconds on one core, its decimal text included.
+inline constexpr std::uint64_t kSlowCountBits = std::uint64_t{1} << 17;
+inline constexpr std::uint64_t kSlowDerangementN = 20000;
+inline constexpr std::uint64_t kSlowStirlingWork = kSlowCountBits * kClosedFormWeight;
 inline constexpr std::uint64_t kSlowPartitionN = 10000;
 
 }  // namespace combcalc

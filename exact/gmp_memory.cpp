@@ -6,8 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
+
+#ifdef COMBCALC_EXACT_FLINT
+#include <flint/flint.h>
+#endif
 
 namespace combcalc::exact_detail {
 
@@ -167,14 +172,63 @@ void Free(void* block, std::size_t size) {
   Give(size);
 }
 
+#ifdef COMBCALC_EXACT_FLINT
+// FLINT frees and resizes without the size, so its blocks start with it;
+// the header keeps the alignment malloc gives.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
+
+void* SizedBlock(void* block, std::size_t size) {
+  std::memcpy(block, &size, sizeof size);
+  return static_cast<char*>(block) + kSizeHeader;
+}
+void* BlockStart(void* payload) {
+  return static_cast<char*>(payload) - kSizeHeader;
+}
+std::size_t BlockSize(void* start) {
+  std::size_t size = 0;
+  std::memcpy(&size, start, sizeof size);
+  return size;
+}
+void* FlintAllocate(std::size_t size) {
+  return SizedBlock(Allocate(size + kSizeHeader), size);
+}
+void* FlintZeroAllocate(std::size_t count, std::size_t size) {
+  if (size != 0 && count > (static_cast<std::size_t>(-1) - kSizeHeader) / size) Fail();
+  void* payload = FlintAllocate(count * size);
+  std::memset(payload, 0, count * size);
+  return payload;
+}
+void* FlintReallocate(void* payload, std::size_t size) {
+  if (payload == nullptr) return FlintAllocate(size);
+  void* start = BlockStart(payload);
+  return SizedBlock(Reallocate(start, BlockSize(start) + kSizeHeader, size + kSizeHeader), size);
+}
+void FlintFree(void* payload) {
+  if (payload == nullptr) return;
+  void* start = BlockStart(payload);
+  Free(start, BlockSize(start) + kSizeHeader);
+}
+#endif
+
 }  // namespace
 
 void InstallThrowingGmpMemory() {
   static const bool installed = [] {
+#ifdef COMBCALC_EXACT_FLINT
+    // Its caches were filled by malloc, which the sized functions cannot free.
+    flint_cleanup();
+    __flint_set_memory_functions(FlintAllocate, FlintZeroAllocate, FlintReallocate, FlintFree);
+#endif
     mp_set_memory_functions(Allocate, Reallocate, Free);
     return true;
   }();
   (void)installed;
+}
+
+FlintCacheScope::~FlintCacheScope() {
+#ifdef COMBCALC_EXACT_FLINT
+  flint_cleanup();
+#endif
 }
 
 GmpMemoryScope::GmpMemoryScope() : owner_(!scope.active) {

@@ -17,7 +17,9 @@ namespace combcalc::exact_detail {
 
 // Installs the functions once for the whole process; safe from any thread,
 // and cheap after the first call. Blocks allocated before with GMP's
-// default functions may still be freed or resized: both use malloc.
+// default functions may still be freed or resized: both use malloc. Where
+// FLINT is linked, its own allocations go the same way (their blocks then
+// carry their size), so no FLINT integer may live across the first call.
 void InstallThrowingGmpMemory();
 
 // While one lives on a thread (the first of nested ones counts), the
@@ -31,6 +33,19 @@ class GmpMemoryScope {
 
  private:
   bool owner_;
+};
+
+// FLINT keeps integers of its own in a cache on each thread, which a
+// failed count's scope would otherwise free under it: a count that calls
+// FLINT holds one of these inside its GmpMemoryScope, and as it ends,
+// normally or by an exception, FLINT's caches on the thread are emptied,
+// so that the scope's blocks are FLINT's no more. Does nothing without FLINT.
+class FlintCacheScope {
+ public:
+  FlintCacheScope() = default;
+  FlintCacheScope(const FlintCacheScope&) = delete;
+  FlintCacheScope& operator=(const FlintCacheScope&) = delete;
+  ~FlintCacheScope();
 };
 
 // Whether an allocation has failed inside this thread's scope: its

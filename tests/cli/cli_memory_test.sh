@@ -2,8 +2,9 @@
 # combcalc-cli under an address-space limit (ulimit -v): no count and no
 # batch line ends the process. Each heavy line, the worst case of one
 # limit's family, gives its count or "not computed", and every other line
-# keeps its answer, at every limit from 16 MB up; a line too long to hold
-# is answered as such and the next line still is.
+# keeps its answer, at every limit from 24 MB up (FLINT and NTL, which it
+# loads, map about 8 MB of address space before main); a line too long to
+# hold is answered as such and the next line still is.
 set -u
 cli="$1"
 scratch="$(mktemp -d)"
@@ -18,14 +19,16 @@ fail() {
 # The worst case of each family that needs megabytes, between ordinary
 # lines.
 heavy=(
-  $'DistinctIntoIdentical\t2441\t2441'
-  $'Surjections\t2441\t2441'
-  $'Stirling2\t3527\t1763'
+  $'DistinctIntoIdentical\t5297\t5296'
+  $'DistinctIntoIdentical\t5297\t5297'
+  $'Surjections\t5709\t2854'
+  $'Stirling2\t5709\t2854'
   $'PartitionsAtMost\t50000\t200'
   $'PartitionsAtMost\t50000\t50000'
   $'PartitionsExactly\t75000\t25000'
-  $'Derangements\t10000'
-  $'Combinations\t65532\t32766'
+  $'Derangements\t200000'
+  $'Combinations\t3108256\t194266'
+  $'Arrangements\t71421\t71421'
 )
 {
   for ((i = 0; i < 1000; i++)); do printf 'Combinations\t%d\t%d\n' $((i % 70)) $((i % 9)); done
@@ -38,7 +41,7 @@ lines=$(wc -l <"$scratch/in")
 "$cli" --batch --exact <"$scratch/in" >"$scratch/unlimited" ||
   fail "the batch without a limit exits with $?"
 
-for megabytes in 16 24 32 48 64 96 128 256; do
+for megabytes in 24 32 48 64 96 128 256; do
   (ulimit -v $((megabytes * 1024)) && exec "$cli" --batch --exact) <"$scratch/in" >"$scratch/out" 2>"$scratch/err"
   status=$?
   if ((status != 0)); then
@@ -63,16 +66,16 @@ for megabytes in 16 24 32 48 64 96 128 256; do
 done
 
 # Single mode keeps the result and its exit status; only the count goes.
-for command in "DistinctIntoIdentical 2441 2441" "Stirling2 3527 1763" "PartitionsAtMost 50000 200"; do
+for command in "DistinctIntoIdentical 5297 5296" "Stirling2 5709 2854" "PartitionsAtMost 50000 200"; do
   # shellcheck disable=SC2086
   "$cli" --exact $command >"$scratch/want" 2>/dev/null
   want_status=$?
   # shellcheck disable=SC2086
-  (ulimit -v 16384 && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
+  (ulimit -v 24576 && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
   status=$?
   if ((status != want_status)) ||
     ! { cmp -s "$scratch/want" "$scratch/got" || [[ "$(tail -n 1 "$scratch/got")" == "exact: not computed" ]]; }; then
-    fail "single $command at 16 MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
+    fail "single $command at 24 MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
   else
     passes=$((passes + 1))
   fi

@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{"Surjections", "Surjections", 500, 500},
                     MemoryCase{"Stirling", "Stirling2", 900, 450},
                     MemoryCase{"BellSum", "DistinctIntoIdentical", 500, 500},
+                    MemoryCase{"BellPartialSumByPrimes", "DistinctIntoIdentical", 600, 300},
+                    MemoryCase{"BinomialByPrimes", "Combinations", 200000, 3000},
+                    MemoryCase{"BinomialByTree", "Combinations", 2147483647, 3000},
+                    MemoryCase{"FallingFactorialByTree", "Arrangements", 1000000, 3000},
+                    MemoryCase{"RencontresBeyondTheDerangements", "Rencontres", 300000, 299000},
                     MemoryCase{"PartitionResidues", "PartitionsAtMost", 20000, 150},
                     MemoryCase{"PartitionsExactly", "PartitionsExactly", 12000, 3000}),
     [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });

@@ -45,7 +45,7 @@ std::uint64_t BinomialBits(Count n, Count k) {
   if (k > n) return 0;
   const Count low = std::min(k, n - k);
   if (low == 0) return 0;
-  constexpr std::uint64_t kLgE = 94548;  // log2(e) in 16-bit fixed point, rounded up
+  constexpr std::uint64_t kLgE = 94549;  // log2(e) in 16-bit fixed point, rounded up
   const std::uint64_t lgN = LgUp(n);
   return FixedToBits(low * (lgN - LgDown(low)) +
                      std::min((n - low) * (lgN - LgDown(n - low)), low * kLgE));

@@ -20,11 +20,18 @@
 #include <cstdint>
 
 #include "engine/platform.h"
+#include "exact/big_integer.h"
 #include "exact/exact_count.h"
 #include "exact/gmp_memory.h"
 #include "exact/partition_counts.h"
 #include "exact/partition_numbers.h"
+#include "exact/stirling_counts.h"
 #include "exact/usable_cpus.h"
+
+#ifdef COMBCALC_EXACT_FLINT
+#include <flint/arith.h>
+#include <flint/fmpz.h>
+#endif
 
 #if COMBCALC_LINUX
 #include <sys/resource.h>
@@ -63,26 +70,38 @@ void BM_Exact(benchmark::State& state, combcalc::RoutineId routine, std::int64_t
       ->UseRealTime()
 
 // The limits' worst cases.
-EXACT_CASE(IntPower_2_65532, combcalc::RoutineId::kIntPower, 2, 65532);
-EXACT_CASE(IntPower_2147483647_2114, combcalc::RoutineId::kIntPower, 2147483647, 2114);
-EXACT_CASE(DistinctIntoDistinct_65532_2, combcalc::RoutineId::kDistinctIntoDistinct, 65532, 2);
-EXACT_CASE(Arrangements_5297_5297, combcalc::RoutineId::kArrangements, 5297, 5297);
-EXACT_CASE(Arrangements_2147483647_2114, combcalc::RoutineId::kArrangements, 2147483647, 2114);
-EXACT_CASE(Combinations_65532_32766, combcalc::RoutineId::kCombinations, 65532, 32766);
-EXACT_CASE(Combinations_2147483647_3147, combcalc::RoutineId::kCombinations, 2147483647, 3147);
-EXACT_CASE(CombinationsRep_32766_32766, combcalc::RoutineId::kCombinationsRep, 32766, 32766);
-EXACT_CASE(IdenticalIntoDistinct_32766_32766, combcalc::RoutineId::kIdenticalIntoDistinct, 32766,
-           32766);
-EXACT_CASE(IdenticalOntoDistinct_65533_32767, combcalc::RoutineId::kIdenticalOntoDistinct, 65533,
-           32767);
-EXACT_CASE(Derangements_10000, combcalc::RoutineId::kDerangements, 10000, 0);
-EXACT_CASE(Rencontres_10000_1, combcalc::RoutineId::kRencontres, 10000, 1);
-EXACT_CASE(Surjections_2441_2441, combcalc::RoutineId::kSurjections, 2441, 2441);
-EXACT_CASE(Stirling2_3527_1763, combcalc::RoutineId::kStirling2, 3527, 1763);
-EXACT_CASE(Stirling2_8000_292, combcalc::RoutineId::kStirling2, 8000, 292);
-EXACT_CASE(Stirling2_65532_2, combcalc::RoutineId::kStirling2, 65532, 2);
-EXACT_CASE(DistinctIntoIdentical_2441_2441, combcalc::RoutineId::kDistinctIntoIdentical, 2441,
-           2441);
+EXACT_CASE(IntPower_2_1048512, combcalc::RoutineId::kIntPower, 2, 1048512);
+EXACT_CASE(IntPower_2147483647_33824, combcalc::RoutineId::kIntPower, 2147483647, 33824);
+EXACT_CASE(DistinctIntoDistinct_1048512_2, combcalc::RoutineId::kDistinctIntoDistinct, 1048512, 2);
+EXACT_CASE(Arrangements_71421_71421, combcalc::RoutineId::kArrangements, 71421, 71421);
+EXACT_CASE(Arrangements_2147483647_33824, combcalc::RoutineId::kArrangements, 2147483647, 33824);
+EXACT_CASE(Combinations_1048512_524256, combcalc::RoutineId::kCombinations, 1048512, 524256);
+EXACT_CASE(Combinations_1000000_500000, combcalc::RoutineId::kCombinations, 1000000, 500000);
+EXACT_CASE(Combinations_3108256_194266, combcalc::RoutineId::kCombinations, 3108256, 194266);
+EXACT_CASE(Combinations_16777217_122836, combcalc::RoutineId::kCombinations, 16777217, 122836);
+EXACT_CASE(Combinations_2147483647_63604, combcalc::RoutineId::kCombinations, 2147483647, 63604);
+EXACT_CASE(CombinationsRep_16654382_122836, combcalc::RoutineId::kCombinationsRep, 16654382,
+           122836);
+EXACT_CASE(IdenticalIntoDistinct_122836_16654382, combcalc::RoutineId::kIdenticalIntoDistinct,
+           122836, 16654382);
+EXACT_CASE(IdenticalOntoDistinct_16777218_122837, combcalc::RoutineId::kIdenticalOntoDistinct,
+           16777218, 122837);
+EXACT_CASE(Derangements_200000, combcalc::RoutineId::kDerangements, 200000, 0);
+EXACT_CASE(Rencontres_200000_1, combcalc::RoutineId::kRencontres, 200000, 1);
+EXACT_CASE(Rencontres_1000000_947293, combcalc::RoutineId::kRencontres, 1000000, 947293);
+EXACT_CASE(Surjections_5709_2854, combcalc::RoutineId::kSurjections, 5709, 2854);
+EXACT_CASE(Surjections_71421_71421, combcalc::RoutineId::kSurjections, 71421, 71421);
+EXACT_CASE(Stirling2_5709_2854, combcalc::RoutineId::kStirling2, 5709, 2854);
+EXACT_CASE(Stirling2_5000_2500, combcalc::RoutineId::kStirling2, 5000, 2500);
+EXACT_CASE(Stirling2_1048576_2, combcalc::RoutineId::kStirling2, 1048576, 2);
+EXACT_CASE(DistinctIntoIdentical_5297_5296, combcalc::RoutineId::kDistinctIntoIdentical, 5297,
+           5296);
+EXACT_CASE(DistinctIntoIdentical_5297_5297, combcalc::RoutineId::kDistinctIntoIdentical, 5297,
+           5297);
+EXACT_CASE(DistinctIntoIdentical_5000_5000, combcalc::RoutineId::kDistinctIntoIdentical, 5000,
+           5000);
+EXACT_CASE(DistinctIntoIdentical_5566_3500, combcalc::RoutineId::kDistinctIntoIdentical, 5566,
+           3500);
 // The residue tables at their n, about where the pentagonal way takes over.
 EXACT_CASE(PartitionsAtMost_65000_32499, combcalc::RoutineId::kPartitionsAtMost, 65000, 32499);
 EXACT_CASE(PartitionsAtMost_65000_1000, combcalc::RoutineId::kPartitionsAtMost, 65000, 1000);
@@ -135,6 +154,123 @@ BENCHMARK_CAPTURE(BM_PartitionNumber, MpfrFormula, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The same counts by the libraries' own functions, the decimal text
+// included as in ExactCountOf, so that one run gives the ratios: GMP's
+// mpz_bin_uiui, mpz_fac_ui and mpz_ui_pow_ui, GMP's alternating sums of
+// exact/stirling_counts.h, and FLINT's fmpz and arith functions.
+template <typename Compute>
+void Library(benchmark::State& state, Compute compute) {
+  combcalc::exact_detail::InstallThrowingGmpMemory();
+  for (auto _ : state) {
+    combcalc::exact_detail::Big count;
+    compute(count.get());
+    benchmark::DoNotOptimize(combcalc::exact_detail::DecimalDigits(count.get()));
+  }
+}
+void GmpBinomial(mpz_ptr out, unsigned long n, unsigned long k) {
+  mpz_bin_uiui(out, n, k);
+}
+void GmpFallingFactorial(mpz_ptr out, unsigned long n, unsigned long k) {
+  combcalc::exact_detail::Big factorial;
+  mpz_bin_uiui(out, n, k);
+  mpz_fac_ui(factorial.get(), k);
+  mpz_mul(out, out, factorial.get());
+}
+void BM_Gmp(benchmark::State& state, void (*count)(mpz_ptr, unsigned long, unsigned long),
+            unsigned long n, unsigned long k) {
+  Library(state, [&](mpz_ptr out) { count(out, n, k); });
+}
+void BM_GmpFactorial(benchmark::State& state, unsigned long n) {
+  Library(state, [&](mpz_ptr out) { mpz_fac_ui(out, n); });
+}
+void BM_GmpPower(benchmark::State& state, unsigned long base, unsigned long exponent) {
+  Library(state, [&](mpz_ptr out) { mpz_ui_pow_ui(out, base, exponent); });
+}
+void BM_GmpSums(benchmark::State& state, void (*count)(mpz_ptr, std::uint64_t, std::uint64_t),
+                std::uint64_t n, std::uint64_t k) {
+  Library(state, [&](mpz_ptr out) { count(out, n, k); });
+}
+
+#define LIBRARY_CASE(function, label, ...)        \
+  BENCHMARK_CAPTURE(function, label, __VA_ARGS__) \
+      ->Unit(benchmark::kMillisecond)             \
+      ->MeasureProcessCPUTime()                   \
+      ->UseRealTime()
+
+LIBRARY_CASE(BM_GmpPower, IntPower_2147483647_33824, 2147483647, 33824);
+LIBRARY_CASE(BM_GmpFactorial, Arrangements_71421_71421, 71421);
+LIBRARY_CASE(BM_Gmp, Arrangements_2147483647_33824, GmpFallingFactorial, 2147483647, 33824);
+LIBRARY_CASE(BM_Gmp, Combinations_1048512_524256, GmpBinomial, 1048512, 524256);
+LIBRARY_CASE(BM_Gmp, Combinations_3108256_194266, GmpBinomial, 3108256, 194266);
+LIBRARY_CASE(BM_Gmp, Combinations_16777217_122836, GmpBinomial, 16777217, 122836);
+LIBRARY_CASE(BM_Gmp, Combinations_2147483647_63604, GmpBinomial, 2147483647, 63604);
+LIBRARY_CASE(BM_GmpSums, Surjections_5709_2854, combcalc::exact_detail::SurjectionsBySums, 5709,
+             2854);
+LIBRARY_CASE(BM_GmpSums, Stirling2_5709_2854, combcalc::exact_detail::Stirling2BySums, 5709, 2854);
+LIBRARY_CASE(BM_GmpSums, DistinctIntoIdentical_5297_5296, combcalc::exact_detail::BellSumBySums,
+             5297, 5296);
+LIBRARY_CASE(BM_GmpSums, DistinctIntoIdentical_5297_5297, combcalc::exact_detail::BellSumBySums,
+             5297, 5297);
+
+#ifdef COMBCALC_EXACT_FLINT
+// FLINT's answer, turned into GMP's integer for the text as the counts do.
+template <typename Compute>
+void Flint(benchmark::State& state, Compute compute) {
+  Library(state, [&](mpz_ptr out) {
+    fmpz_t count;
+    fmpz_init(count);
+    compute(count);
+    fmpz_get_mpz(out, count);
+    fmpz_clear(count);
+  });
+}
+void BM_FlintBinomial(benchmark::State& state, ulong n, ulong k) {
+  Flint(state, [&](fmpz* out) { fmpz_bin_uiui(out, n, k); });
+}
+void BM_FlintRisingFactorial(benchmark::State& state, ulong from, ulong length) {
+  Flint(state, [&](fmpz* out) { fmpz_rfac_uiui(out, from, length); });
+}
+void BM_FlintPower(benchmark::State& state, ulong base, ulong exponent) {
+  Flint(state, [&](fmpz* out) {
+    fmpz_set_ui(out, base);
+    fmpz_pow_ui(out, out, exponent);
+  });
+}
+void BM_FlintStirling2(benchmark::State& state, ulong n, ulong k) {
+  Flint(state, [&](fmpz* out) { arith_stirling_number_2(out, n, k); });
+}
+void BM_FlintSurjections(benchmark::State& state, ulong n, ulong k) {
+  Flint(state, [&](fmpz* out) {
+    fmpz_t factorial;
+    fmpz_init(factorial);
+    arith_stirling_number_2(out, n, k);
+    fmpz_fac_ui(factorial, k);
+    fmpz_mul(out, out, factorial);
+    fmpz_clear(factorial);
+  });
+}
+// Bell(n) less the partitions into more than k blocks, S(n, n) = 1 for
+// k = n - 1.
+void BM_FlintBell(benchmark::State& state, ulong n, ulong less) {
+  Flint(state, [&](fmpz* out) {
+    arith_bell_number(out, n);
+    fmpz_sub_ui(out, out, less);
+  });
+}
+
+LIBRARY_CASE(BM_FlintPower, IntPower_2147483647_33824, 2147483647, 33824);
+LIBRARY_CASE(BM_FlintRisingFactorial, Arrangements_71421_71421, 1, 71421);
+LIBRARY_CASE(BM_FlintRisingFactorial, Arrangements_2147483647_33824, 2147483647 - 33823, 33824);
+LIBRARY_CASE(BM_FlintBinomial, Combinations_1048512_524256, 1048512, 524256);
+LIBRARY_CASE(BM_FlintBinomial, Combinations_3108256_194266, 3108256, 194266);
+LIBRARY_CASE(BM_FlintBinomial, Combinations_16777217_122836, 16777217, 122836);
+LIBRARY_CASE(BM_FlintBinomial, Combinations_2147483647_63604, 2147483647, 63604);
+LIBRARY_CASE(BM_FlintSurjections, Surjections_5709_2854, 5709, 2854);
+LIBRARY_CASE(BM_FlintStirling2, Stirling2_5709_2854, 5709, 2854);
+LIBRARY_CASE(BM_FlintBell, DistinctIntoIdentical_5297_5296, 5297, 1);
+LIBRARY_CASE(BM_FlintBell, DistinctIntoIdentical_5297_5297, 5297, 0);
+#endif
 
 void Count(std::int64_t n, std::int64_t k, unsigned threads) {
   mpz_t out;
@@ -222,10 +358,8 @@ BENCHMARK(BM_PartitionThreads)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// What the limits promise at least: the square to 2,000, every k at 29,000.
-EXACT_CASE(DistinctIntoIdentical_2000_2000, combcalc::RoutineId::kDistinctIntoIdentical, 2000,
-           2000);
-EXACT_CASE(Surjections_2000_1000, combcalc::RoutineId::kSurjections, 2000, 1000);
+// What the limits promise at least: the square to 5,000, every k at 29,000.
+EXACT_CASE(Surjections_5000_2500, combcalc::RoutineId::kSurjections, 5000, 2500);
 EXACT_CASE(PartitionsAtMost_29000_29000, combcalc::RoutineId::kPartitionsAtMost, 29000, 29000);
 EXACT_CASE(PartitionsAtMost_29000_150, combcalc::RoutineId::kPartitionsAtMost, 29000, 150);
 

@@ -27,6 +27,6 @@ struct ControlAccessibleText {
 // button gives {"Button2", "OK: размещения", "Вычисляет результат. Число
 // размещений из n по k: ..."}.
 // The texts are translated in the context kAccessibleTextContext.
-std::vector<ControlAccessibleText> AccessibleTextsOf(const Translator& translate);
+std::vector<ControlAccessibleText> AccessibleTextsOf(const Translator& translator);
 
 }  // namespace combcalc

@@ -11,7 +11,39 @@
 
 namespace combcalc {
 
-using namespace soft_extended_words;
+using soft_extended_words::Canonical;
+using soft_extended_words::Classify;
+using soft_extended_words::DivideByShortReciprocal;
+using soft_extended_words::DivideWide;
+using soft_extended_words::ExponentOf;
+using soft_extended_words::HasShortSignificand;
+using soft_extended_words::Infinity;
+using soft_extended_words::InNormalRange;
+using soft_extended_words::IsInvalidOperand;
+using soft_extended_words::IsNormal;
+using soft_extended_words::kBias;
+using soft_extended_words::kHalf;
+using soft_extended_words::Kind;
+using soft_extended_words::kIntegerBit;
+using soft_extended_words::kMaxFiniteExponent;
+using soft_extended_words::kQuietBit;
+using soft_extended_words::kReciprocals;
+using soft_extended_words::kSignBit;
+using soft_extended_words::kTableSize;
+using soft_extended_words::MultiplyWide;
+using soft_extended_words::RaiseInvalid;
+using soft_extended_words::RaiseZeroDivide;
+using soft_extended_words::ResultWord;
+using soft_extended_words::RoundAndPack;
+using soft_extended_words::RoundAndPackWide;
+using soft_extended_words::RoundingCarry;
+using soft_extended_words::ShiftRightSticky;
+using soft_extended_words::SignField;
+using soft_extended_words::SignOf;
+using soft_extended_words::Unpack;
+using soft_extended_words::Unpacked;
+using soft_extended_words::Wide;
+using soft_extended_words::Zero;
 
 namespace {
 

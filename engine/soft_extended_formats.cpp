@@ -17,7 +17,26 @@
 
 namespace combcalc {
 
-using namespace soft_extended_words;
+using soft_extended_words::Canonical;
+using soft_extended_words::Classify;
+using soft_extended_words::ExponentOf;
+using soft_extended_words::Infinity;
+using soft_extended_words::kBias;
+using soft_extended_words::kHalf;
+using soft_extended_words::Kind;
+using soft_extended_words::kIntegerBit;
+using soft_extended_words::kQuietBit;
+using soft_extended_words::kSpecialExponent;
+using soft_extended_words::Pack;
+using soft_extended_words::RaiseInvalid;
+using soft_extended_words::RoundAndPackWide;
+using soft_extended_words::ShiftRightSticky;
+using soft_extended_words::SignField;
+using soft_extended_words::SignOf;
+using soft_extended_words::Unpack;
+using soft_extended_words::Unpacked;
+using soft_extended_words::Wide;
+using soft_extended_words::Zero;
 
 namespace {
 

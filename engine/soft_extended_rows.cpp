@@ -10,7 +10,15 @@
 
 namespace combcalc {
 
-using namespace soft_extended_words;
+using soft_extended_words::DivideByShortReciprocal;
+using soft_extended_words::DivideSignificand;
+using soft_extended_words::ExponentOf;
+using soft_extended_words::HasShortSignificand;
+using soft_extended_words::kBias;
+using soft_extended_words::kReciprocals;
+using soft_extended_words::kTableSize;
+using soft_extended_words::Reciprocal;
+using soft_extended_words::ShortQuotient;
 
 void DivideEachByInteger(SoftExtended* values, std::size_t count, std::uint32_t divisor) {
   const SoftExtended d(divisor);

@@ -1,6 +1,5 @@
 // A GMP integer that frees itself, and the few conversions that GMP's
-// unsigned long (32 bits on WebAssembly) does not cover. Everything here
-// uses only functions that mini-gmp also has.
+// unsigned long (32 bits on WebAssembly) does not cover.
 #pragma once
 
 #include <gmp.h>

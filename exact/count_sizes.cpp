@@ -45,10 +45,19 @@ std::uint64_t BinomialBits(Count n, Count k) {
   if (k > n) return 0;
   const Count low = std::min(k, n - k);
   if (low == 0) return 0;
-  constexpr std::uint64_t kLgE = 94548;  // log2(e) in 16-bit fixed point, rounded up
+  constexpr std::uint64_t kLgE = 94549;  // log2(e) in 16-bit fixed point, rounded up
   const std::uint64_t lgN = LgUp(n);
   return FixedToBits(low * (lgN - LgDown(low)) +
                      std::min((n - low) * (lgN - LgDown(n - low)), low * kLgE));
+}
+
+// m lg m - m lg e + lg(2 pi m)/2 + lg(e)/(12 m), the last below one bit.
+std::uint64_t FactorialBits(Count m) {
+  if (m <= 1) return 0;
+  constexpr std::uint64_t kLgEDown = 94548;     // log2(e), rounded down
+  constexpr std::uint64_t kLgTwoPiUp = 173770;  // log2(2 pi), rounded up
+  const std::uint64_t lgM = LgUp(m);
+  return FixedToBits(m * lgM - m * kLgEDown + (lgM + kLgTwoPiUp) / 2 + (1 << kLgFraction));
 }
 
 double Log10Factorial(Count n) {

@@ -25,8 +25,11 @@ std::uint64_t FixedToBits(std::uint64_t fixed);
 std::uint64_t PowerBits(Count base, Count exponent);
 // Bits of C(n, k), from above; 0 where k > n or the count is 1.
 std::uint64_t BinomialBits(Count n, Count k);
+// Bits of m!, from above, by Stirling's series; 0 for m <= 1.
+std::uint64_t FactorialBits(Count m);
 
-// log10(n!).
+// log10(n!), for the partition counts' estimates; the others bound their
+// logs in integers alone (exact/log_bounds.h).
 double Log10Factorial(Count n);
 // The number of digits of a count whose log10 is about this; nothing for
 // a negative or non-finite figure.

@@ -1,6 +1,7 @@
 // The derangements !n and the rencontres numbers C(n, k) !(n-k), each with
-// its work figure (n, for the product that !n takes) and its digit
-// estimate beyond the limit.
+// its work figure (n, for the product that !n takes; for a rencontres
+// count beyond the derangements' n, that of a subfactorial of its size)
+// and its digit estimate beyond the limit.
 #pragma once
 
 #include <gmp.h>

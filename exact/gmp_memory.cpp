@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -98,7 +99,6 @@ struct ThreadScope {
   bool active = false;
   bool failed = false;
   BlockTable blocks;
-  BlockTable flintBlocks;  // FLINT's own, outside the held bytes
 };
 thread_local ThreadScope scope;
 
@@ -175,45 +175,40 @@ void Free(void* block, std::size_t size) {
 }
 
 #ifdef COMBCALC_EXACT_FLINT
-// FLINT's blocks, from malloc as GMP's are, recorded in a table of their
-// own (each as size 1: FLINT frees without a size, so they stay out of
-// the held bytes).
-void RecordFlint(void* block) {
-  if (!scope.active) return;
-  try {
-    scope.flintBlocks.Add(block, 1);
-  } catch (const std::bad_alloc&) {
-    std::free(block);
-    Fail();
-  }
+// FLINT frees and resizes without the size, so its blocks start with it;
+// the header keeps the alignment malloc gives.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
+
+void* SizedBlock(void* block, std::size_t size) {
+  std::memcpy(block, &size, sizeof size);
+  return static_cast<char*>(block) + kSizeHeader;
+}
+void* BlockStart(void* payload) {
+  return static_cast<char*>(payload) - kSizeHeader;
+}
+std::size_t BlockSize(void* start) {
+  std::size_t size = 0;
+  std::memcpy(&size, start, sizeof size);
+  return size;
 }
 void* FlintAllocate(std::size_t size) {
-  void* block = std::malloc(size);
-  if (block == nullptr) Fail();
-  RecordFlint(block);
-  return block;
+  return SizedBlock(Allocate(size + kSizeHeader), size);
 }
-void* FlintCallocate(std::size_t count, std::size_t size) {
-  void* block = std::calloc(count, size);
-  if (block == nullptr) Fail();
-  RecordFlint(block);
-  return block;
+void* FlintZeroAllocate(std::size_t count, std::size_t size) {
+  if (size != 0 && count > (static_cast<std::size_t>(-1) - kSizeHeader) / size) Fail();
+  void* payload = FlintAllocate(count * size);
+  std::memset(payload, 0, count * size);
+  return payload;
 }
-// Taken out before the call, so that the table need not grow, and put
-// back where the old block stays.
-void* FlintReallocate(void* block, std::size_t size) {
-  const bool recorded = scope.active && scope.flintBlocks.Remove(block) != 0;
-  void* moved = std::realloc(block, size);
-  if (moved == nullptr) {
-    if (recorded) scope.flintBlocks.Add(block, 1);
-    Fail();
-  }
-  RecordFlint(moved);
-  return moved;
+void* FlintReallocate(void* payload, std::size_t size) {
+  if (payload == nullptr) return FlintAllocate(size);
+  void* start = BlockStart(payload);
+  return SizedBlock(Reallocate(start, BlockSize(start) + kSizeHeader, size + kSizeHeader), size);
 }
-void FlintFree(void* block) {
-  if (scope.active) scope.flintBlocks.Remove(block);
-  std::free(block);
+void FlintFree(void* payload) {
+  if (payload == nullptr) return;
+  void* start = BlockStart(payload);
+  Free(start, BlockSize(start) + kSizeHeader);
 }
 // FLINT prints its reason first; the count then unwinds as a caller's fault.
 // GNU's form of noreturn, which Clang counts in the type that FLINT asks for.
@@ -222,8 +217,7 @@ __attribute__((noreturn)) void FlintStops() {
 }
 #endif
 
-}  // namespace
-
+// FLINT's integers kept for reuse and MPFR's constants, on this thread.
 void EmptyLibraryCaches() {
 #ifdef COMBCALC_EXACT_FLINT
   flint_cleanup();  // MPFR's caches too
@@ -232,16 +226,24 @@ void EmptyLibraryCaches() {
 #endif
 }
 
+}  // namespace
+
 void InstallThrowingGmpMemory() {
   static const bool installed = [] {
-    mp_set_memory_functions(Allocate, Reallocate, Free);
 #ifdef COMBCALC_EXACT_FLINT
-    __flint_set_memory_functions(FlintAllocate, FlintCallocate, FlintReallocate, FlintFree);
+    // Its caches were filled by malloc, which the sized functions cannot free.
+    flint_cleanup();
+    __flint_set_memory_functions(FlintAllocate, FlintZeroAllocate, FlintReallocate, FlintFree);
     flint_set_abort(FlintStops);
 #endif
+    mp_set_memory_functions(Allocate, Reallocate, Free);
     return true;
   }();
   (void)installed;
+}
+
+LibraryCacheScope::~LibraryCacheScope() {
+  EmptyLibraryCaches();
 }
 
 GmpMemoryScope::GmpMemoryScope() : owner_(!scope.active) {
@@ -255,15 +257,14 @@ GmpMemoryScope::GmpMemoryScope() : owner_(!scope.active) {
 GmpMemoryScope::~GmpMemoryScope() {
   if (!owner_) return;
   // While the scope still records, so that the blocks the caches free
-  // leave its tables before the tables' remainder is freed.
+  // leave its table before the rest is freed (a count holds a
+  // LibraryCacheScope for this, but a failure may come from elsewhere).
   if (scope.failed) EmptyLibraryCaches();
   // Inactive first, so that freeing does not touch the table being read.
   scope.active = false;
   if (scope.failed) {
-    scope.flintBlocks.ForEach([](void* block, std::size_t) { std::free(block); });
     scope.blocks.ForEach(Free);
   }
-  scope.flintBlocks.Clear();
   scope.blocks.Clear();
   scope.failed = false;
 }

@@ -1,9 +1,8 @@
-// GMP's memory (and so MPFR's) and FLINT's through functions that raise
-// std::bad_alloc where memory runs out. The libraries' own functions print
-// a message and abort the process, so the exact counts install these
-// before they call them, and a count that runs short unwinds through their
-// C code (compiled with unwind tables). FLINT's other stops throw
-// std::logic_error.
+// GMP's memory (and so MPFR's) through functions that raise std::bad_alloc
+// where memory runs out. GMP's own functions print a message and abort the
+// process, so the exact counts install these before they call GMP, and a
+// count that runs short unwinds through GMP's C code (compiled with unwind
+// tables). FLINT's other stops throw std::logic_error.
 //
 // GMP is not written for that: it frees an integer's old limbs before it
 // allocates the new ones, so a failed call may leave an integer pointing
@@ -19,7 +18,9 @@ namespace combcalc::exact_detail {
 
 // Installs the functions once for the whole process; safe from any thread,
 // and cheap after the first call. Blocks allocated before with GMP's
-// default functions may still be freed or resized: both use malloc.
+// default functions may still be freed or resized: both use malloc. Where
+// FLINT is linked, its own allocations go the same way (their blocks then
+// carry their size), so no FLINT integer may live across the first call.
 void InstallThrowingGmpMemory();
 
 // While one lives on a thread (the first of nested ones counts), the
@@ -35,10 +36,20 @@ class GmpMemoryScope {
   bool owner_;
 };
 
-// MPFR's constants and FLINT's integers kept for reuse, on this thread,
-// freed: a count that uses them empties them as it ends, so that none
-// outlives it on blocks of its scope, and a failed scope does so first.
-void EmptyLibraryCaches();
+// FLINT keeps integers of its own in a cache on each thread, and MPFR its
+// constants (pi, ln 2), which a failed count's scope would otherwise free
+// under them: a count that calls FLINT or MPFR holds one of these inside
+// its GmpMemoryScope, and as it ends, normally or by an exception, the
+// libraries' caches on the thread are emptied, so that no block of the
+// scope is theirs any more. The partition digit estimates, which use MPFR
+// outside any count, hold one too, so that nothing of theirs stays held.
+class LibraryCacheScope {
+ public:
+  LibraryCacheScope() = default;
+  LibraryCacheScope(const LibraryCacheScope&) = delete;
+  LibraryCacheScope& operator=(const LibraryCacheScope&) = delete;
+  ~LibraryCacheScope();
+};
 
 // Whether an allocation has failed inside this thread's scope: its
 // integers may point at freed blocks and must not be cleared.

@@ -664,15 +664,6 @@ namespace {
 // the x87 unit's doubles in more), so the same digits.
 constexpr mpfr_prec_t kEstimateBits = 96;
 
-// MPFR keeps pi and ln 2 once asked; nothing of an estimate outlives it.
-class EstimateCaches {
- public:
-  EstimateCaches() = default;
-  EstimateCaches(const EstimateCaches&) = delete;
-  EstimateCaches& operator=(const EstimateCaches&) = delete;
-  ~EstimateCaches() { EmptyLibraryCaches(); }
-};
-
 // floor(log10) + 1 of a count whose natural logarithm is ln.
 std::optional<std::uint64_t> DigitsOfLn(mpfr_ptr ln) {
   Real log10(kEstimateBits);
@@ -691,7 +682,7 @@ void SetCount(mpfr_ptr out, Count x) {
 // Hardy and Ramanujan: p(m) ~ exp(pi sqrt(2m/3)) / (4 m sqrt 3), relatively
 // within 1/sqrt(m).
 std::optional<std::uint64_t> PartitionDigits(Count m) {
-  const EstimateCaches caches;
+  const LibraryCacheScope caches;
   Real ln(kEstimateBits);
   Real x(kEstimateBits);
   Real pi(kEstimateBits);
@@ -840,7 +831,7 @@ class SaddlePoint {
 };
 
 std::optional<std::uint64_t> PartitionsAtMostByTheSaddle(Count n, Count k) {
-  const EstimateCaches caches;
+  const LibraryCacheScope caches;
   SaddlePoint saddle(n, k);
   // ln t from -27.75 (t = 9e-13, below the saddle for every n and k of a
   // block) to 2.125 (t = 8.4, above it): 2^-45 of the bracket leaves t

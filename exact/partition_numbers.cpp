@@ -97,17 +97,6 @@ void SelbergTerms(std::uint64_t n, std::uint64_t k, std::vector<Cosine>& terms) 
   }
 }
 
-// The libraries' caches emptied as the count ends, whichever way it ends.
-class CachesEmptied {
- public:
-  CachesEmptied() = default;
-  CachesEmptied(const CachesEmptied&) = delete;
-  CachesEmptied& operator=(const CachesEmptied&) = delete;
-  ~CachesEmptied() {
-    if (!GmpMemoryScopeFailed()) EmptyLibraryCaches();
-  }
-};
-
 }  // namespace
 
 // With mu = pi sqrt(24n - 1) / 6 and z = mu / k, Rademacher's series with
@@ -130,7 +119,7 @@ void PartitionNumberByRademacher(mpz_ptr out, std::int64_t n) {
     PartitionNumberByRecurrence(out, n);
     return;
   }
-  const CachesEmptied caches;
+  const LibraryCacheScope caches;
   const std::int64_t terms = TermsFor(n);
   const int guard = 16 + static_cast<int>(std::bit_width(static_cast<std::uint64_t>(terms)));
   const double denominator = 24.0 * static_cast<double>(n) - 1.0;  // exact below 2^53
@@ -244,7 +233,7 @@ void PartitionNumber(mpz_ptr out, std::int64_t n) {
     throw std::logic_error("partition number beyond its formula");
   }
 #ifdef COMBCALC_EXACT_FLINT
-  const CachesEmptied caches;
+  const LibraryCacheScope caches;
   fmpz_t count;
   fmpz_init(count);
   arith_number_of_partitions(count, static_cast<ulong>(n));

@@ -1,7 +1,8 @@
 // The counts that are one power, one falling product or one binomial
 // coefficient: IntPower n^k, DistinctIntoDistinct k^n, Arrangements
 // n!/(n-k)!, and the binomial forms. Each with its work figure (bits of the
-// count, from above) and its digit estimate beyond the limit.
+// count, from above) and its digit estimate beyond the limit, from integer
+// log bounds (exact/log_bounds.h).
 #pragma once
 
 #include <gmp.h>
@@ -11,6 +12,12 @@
 #include "exact/count_sizes.h"
 
 namespace combcalc::exact_detail {
+
+// n (n-1) ... (n-k+1), 0 for k > n; FallingFactorial(out, 5, 2) gives 20.
+// C(n, k), 0 for k > n. Each takes GMP's own function or a product tree
+// of the factors, whichever is faster at the arguments' sizes.
+void FallingFactorial(mpz_ptr out, Count n, Count k);
+void BinomialCoefficient(mpz_ptr out, Count n, Count k);
 
 void IntPowerCount(mpz_ptr out, Count n, Count k);
 std::uint64_t IntPowerWork(Count n, Count k);

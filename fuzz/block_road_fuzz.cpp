@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (expected && expected->fault != Fault::kNone) {
         expectedMessage = MessageOf(expected->fault);
       }
-    } else if (routine.name == "DistinctIntoIdentical") {
+    } else if (routine.id == RoutineId::kDistinctIntoIdentical) {
       // The model would first add up to 1754 Stirling numbers, about k^3
       // steps; the sum ends at its first faulting term.
       const std::int32_t first = FirstFaultingStirlingTerm(*n);

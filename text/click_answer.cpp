@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/errors.h"
 #include "engine/partitions.h"
 #include "text/block_road.h"
+#include "text/number_text.h"
 
 namespace combcalc {
 
@@ -34,10 +36,10 @@ bool AnswerClickIsSlow(const CountingRoutine& routine, std::string_view kText,
     const ClickArguments arguments = ConvertArguments(routine, kText, nText);
     std::int64_t n = arguments.n;
     const std::int64_t k = arguments.k;
-    if (routine.name == "PartitionsExactly") {
+    if (routine.id == RoutineId::kPartitionsExactly) {
       if (k >= n) return false;
       n -= k;
-    } else if (routine.name != "PartitionsAtMost") {
+    } else if (routine.id != RoutineId::kPartitionsAtMost) {
       return false;
     }
     // Below two parts, or from the recursion limit on, the answer is at once.
@@ -71,23 +73,21 @@ ClickAnswer AnswerClick(const CountingRoutine& routine, std::string_view kText,
   try {
     answer.arguments = ConvertArguments(routine, kText, nText);
     const RoutineResult result = CallRoutine(routine, answer.arguments->n, answer.arguments->k);
-    answer.text = ResultTextOf(result);
     if (result.kind == ResultKind::kExactInteger) {
+      answer.text = ExactIntegerToText(result.integer);
       answer.shown = result.integer;
     } else {
-      answer.shown = ToDecimalForm(result.real);
+      DecimalForm form = ToDecimalForm(result.real);
+      answer.text = DecimalFormToText(form);
+      answer.shown = std::move(form);
     }
     answer.ok = true;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     answer.ok = false;
     answer.error = ClickErrorOf(error);
-    try {
-      answer.text = ErrorBoxText(error);
-    } catch (...) {
-      // Out of memory for the message: the box opens empty.
-      answer.text.clear();
-    }
+    // Empty where not even the message could be copied: the box opens empty.
+    answer.text = ErrorBoxText(error);
   }
   return answer;
 }

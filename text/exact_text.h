@@ -43,9 +43,9 @@ bool ErrorBoxTakesCount(const ClickAnswer& answer, const ExactCountPlan& plan);
 bool ShownNumberIsTheCount(const ClickAnswer& answer, const ExactCount& count);
 
 // "Точное значение: 895014631192902121"; for a long count
-// "Точное значение: 12345678901234567890…12345678901234567890, цифр: 65";
+// "Точное значение: 12345678901234567890…12345678901234567890, число цифр: 65";
 // "Точное значение: нет (отрицательный аргумент)";
-// "Точное значение: не вычислено, цифр: около 646456993".
+// "Точное значение: не вычислено, число цифр: около 646456993".
 std::string ExactValueLine(const ExactCount& count, const Translator& translate);
 
 // The result box's tooltip and accessible description after a result:

@@ -169,7 +169,10 @@ DecimalForm ToDecimalForm(ExtendedReal value) {
 }
 
 std::string ExtendedRealToText(ExtendedReal value, std::string_view decimalSeparator) {
-  const DecimalForm form = ToDecimalForm(value);
+  return DecimalFormToText(ToDecimalForm(value), decimalSeparator);
+}
+
+std::string DecimalFormToText(const DecimalForm& form, std::string_view decimalSeparator) {
   switch (form.kind) {
     case DecimalForm::Kind::kNotANumber:
       return "NAN";
@@ -202,6 +205,10 @@ std::string ExtendedRealToText(ExtendedReal value, std::string_view decimalSepar
 
 std::string ExtendedRealToText(ExtendedReal value) {
   return ExtendedRealToText(value, DecimalSeparator());
+}
+
+std::string DecimalFormToText(const DecimalForm& form) {
+  return DecimalFormToText(form, DecimalSeparator());
 }
 
 }  // namespace combcalc

@@ -41,5 +41,8 @@ struct DecimalForm {
   bool negative = false;
 };
 DecimalForm ToDecimalForm(ExtendedReal value);
+// ExtendedRealToText of the value whose form this is.
+std::string DecimalFormToText(const DecimalForm& form, std::string_view decimalSeparator);
+std::string DecimalFormToText(const DecimalForm& form);
 
 }  // namespace combcalc

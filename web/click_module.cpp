@@ -60,18 +60,29 @@ combcalc::ClickAnswer& LastClick() {
   return answer;
 }
 
+// The plan of the last click's exact count, decided once with the click.
+combcalc::ExactCountPlan& LastPlan() {
+  static combcalc::ExactCountPlan plan;
+  return plan;
+}
+
 combcalc::ExactCount& LastCount() {
   static combcalc::ExactCount count;
   return count;
 }
 
-// A click's record: whether it gave a result, its error, and the number the
-// result box shows, as "R" or "E", the error's digit, the shown number's
-// sort (N none, I integer, F finite decimal, O infinite, A not a number),
-// its sign ('-' or '+'), and then the integer's text or the decimal's
-// exponent, ':' and digits. Only this module writes and reads it.
-std::string ClickRecord(const combcalc::ClickAnswer& click) {
+// A click's record: the plan of its exact count, whether it gave a result,
+// its error, and the number the result box shows, as the plan's kind digit
+// and the count's approximate digits ('-' for none) before a '|', then "R"
+// or "E", the error's digit, the shown number's sort (N none, I integer, F
+// finite decimal, O infinite, A not a number), its sign ('-' or '+'), and
+// then the integer's text or the decimal's exponent, ':' and digits. Only
+// this module writes and reads it.
+std::string ClickRecord(const combcalc::ClickAnswer& click, const combcalc::ExactCountPlan& plan) {
   std::string record;
+  record += static_cast<char>('0' + static_cast<int>(plan.kind));
+  record += plan.approximateDigits ? std::to_string(*plan.approximateDigits) : "-";
+  record += '|';
   record += click.ok ? 'R' : 'E';
   record += static_cast<char>('0' + static_cast<int>(click.error));
   if (const auto* integer = std::get_if<combcalc::ExactInteger>(&click.shown)) {
@@ -95,6 +106,28 @@ Number RecordNumber(std::string_view text) {
     throw std::invalid_argument("not a click record");
   }
   return number;
+}
+
+// The plan that a record carries, for the click's routine and arguments;
+// the record is left with the click's own part.
+combcalc::ExactCountPlan PlanFromClickRecord(std::string_view& record,
+                                             const combcalc::CountingRoutine& routine,
+                                             const combcalc::ClickArguments& arguments) {
+  using Kind = combcalc::ExactCountPlan::Kind;
+  const std::size_t bar = record.find('|');
+  if (bar == std::string_view::npos || bar < 2 || record[0] < '0' ||
+      record[0] > '0' + static_cast<int>(Kind::kSlow)) {
+    throw std::invalid_argument("not a click record");
+  }
+  combcalc::ExactCountPlan plan{.kind = static_cast<Kind>(record[0] - '0'),
+                                .routine = routine.id,
+                                .n = arguments.n,
+                                .k = routine.TakesK() ? arguments.k : 0,
+                                .approximateDigits = std::nullopt};
+  const std::string_view digits = record.substr(1, bar - 1);
+  if (digits != "-") plan.approximateDigits = RecordNumber<std::uint64_t>(digits);
+  record.remove_prefix(bar + 1);
+  return plan;
 }
 
 combcalc::ClickAnswer FromClickRecord(std::string_view record) {
@@ -206,6 +239,14 @@ EMSCRIPTEN_KEEPALIVE int CombcalcClick(std::size_t nameLength, std::size_t kLeng
       return kNoSuchRoutine;
     }
     LastClick() = combcalc::AnswerClick(*input.routine, input.kText, input.nText);
+    LastPlan() =
+        LastClick().arguments
+            ? combcalc::ExactCountPlanForClick(*input.routine, *LastClick().arguments)
+            : combcalc::ExactCountPlan{.kind = combcalc::ExactCountPlan::Kind::kBeyondLimit,
+                                       .routine = input.routine->id,
+                                       .n = 0,
+                                       .k = 0,
+                                       .approximateDigits = std::nullopt};
     Answer() = LastClick().text;
     return LastClick().ok ? kResult : kError;
   });
@@ -220,9 +261,7 @@ EMSCRIPTEN_KEEPALIVE int CombcalcPendingDescription() {
     const combcalc::ClickAnswer& click = LastClick();
     if (click.ok) {
       Answer() = combcalc::PendingResultDescription(click, Translated);
-    } else if (LastRoutine() != nullptr && click.arguments &&
-               combcalc::ErrorBoxTakesCount(
-                   click, combcalc::ExactCountPlanForClick(*LastRoutine(), *click.arguments))) {
+    } else if (LastRoutine() != nullptr && combcalc::ErrorBoxTakesCount(click, LastPlan())) {
       Answer() = combcalc::PendingExactValueLine(Translated);
     } else {
       Answer().clear();
@@ -245,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE combcalc::InputInteger CombcalcClickK() {
 // its text, as the answer: the record that CombcalcCount takes back.
 EMSCRIPTEN_KEEPALIVE int CombcalcClickRecord() {
   return Answering([] {
-    Answer() = ClickRecord(LastClick());
+    Answer() = ClickRecord(LastClick(), LastPlan());
     return kResult;
   });
 }
@@ -268,12 +307,13 @@ EMSCRIPTEN_KEEPALIVE int CombcalcCount(std::size_t nameLength, std::size_t textL
       Answer().clear();
       return kNoSuchRoutine;
     }
-    combcalc::ClickAnswer click =
-        FromClickRecord(input.substr(nameLength + textLength, recordLength));
+    const combcalc::ClickArguments arguments{n, k};
+    std::string_view record = input.substr(nameLength + textLength, recordLength);
+    const combcalc::ExactCountPlan plan = PlanFromClickRecord(record, *routine, arguments);
+    combcalc::ClickAnswer click = FromClickRecord(record);
     click.text = input.substr(nameLength, textLength);
-    click.arguments = combcalc::ClickArguments{n, k};
-    LastCount() =
-        combcalc::ExactCountForClick(combcalc::ExactCountPlanForClick(*routine, *click.arguments));
+    click.arguments = arguments;
+    LastCount() = combcalc::ExactCountForClick(plan);
     if (click.ok) {
       Answer() = combcalc::ResultDescription(click, LastCount(), Translated);
       return kResult;

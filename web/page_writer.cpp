@@ -2,7 +2,7 @@
 // definition tables, for Node at build time.
 //
 //   node combcalc-web-page.js TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS
-//        MANIFEST_TEMPLATE MANIFEST MODULE_FILE
+//        WINDOW_TEXTS_JS MANIFEST_TEMPLATE MANIFEST MODULE_FILE
 //
 // INDEX_HTML is TEMPLATE with the window caption in place of
 // @WINDOW_CAPTION@, the captions' language in place of @SOURCE_LANGUAGE@ and
@@ -10,18 +10,20 @@
 // touch screen up to 1024 px) in place of @NARROW_MEDIA@; MANIFEST
 // is MANIFEST_TEMPLATE with the caption as a JSON string in place of
 // @WINDOW_CAPTION_JSON@. DEFINITION_JS sets self.COMBCALC_WINDOW to the
-// window as the page builds it: every control in stacking order (the labels
-// in their creation order, then the boxes, buttons and panels in keyboard
-// order) with its kind, place, size, text, font, its place in the narrow
-// layout, and its accessible name and description in every language the
-// window speaks; the longest text a box takes; the blocks with their
-// routines; the keyboard order with where the keys go from each stop; the
-// application title, made from MODULE_FILE (the site's file that holds the
-// module) as the desktop program's is made from its executable's; the
-// page's own texts in every language (the popover's copy button's label
-// is the desktop result box's menu entry); and every translation, for the
-// module's texts about the exact count. The page itself holds no layout and
-// no keyboard rule.
+// window as the page's first paint draws it: every control in stacking
+// order (the labels in their creation order, then the boxes, buttons and
+// panels in keyboard order) with its kind, place, size, text, font and its
+// place in the narrow layout; the longest text a box takes; the blocks with
+// their routines; the keyboard order with where the keys go from each
+// stop; the application title, made from MODULE_FILE (the site's file that
+// holds the module) as the desktop program's is made from its
+// executable's. WINDOW_TEXTS_JS, which the page loads after that paint,
+// sets self.COMBCALC_WINDOW_TEXTS to each control's accessible name and
+// description in every language the window speaks, keyed by the control's
+// name, the languages, the page's own texts in every language (the
+// popover's copy button's label is the desktop result box's menu entry),
+// and every translation, for the module's texts about the exact count.
+// The page itself holds no layout and no keyboard rule.
 //
 // TRANSLATIONS_TSV (web/translations_tsv.py) holds the finished
 // translations of the accessible texts: SOURCE_LANGUAGE, LANGUAGE, SOURCE,
@@ -42,91 +44,13 @@
 #include "definition/accessible_texts.h"
 #include "definition/keyboard_traversal.h"
 #include "definition/main_window_definition.h"
+#include "definition/narrow_layout.h"
 #include "text/application_title.h"
 #include "text/exact_text.h"
+#include "web/json_html_writer.h"
 
 namespace combcalc {
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// One JSON object, its members in the order they are added.
-class Object {
- public:
-  Object& Add(std::string_view key, std::string_view value) { return Raw(key, Quoted(value)); }
-  Object& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
-  Object& Add(std::string_view key, const std::string& value) {
-    return Add(key, std::string_view(value));
-  }
-  Object& Add(std::string_view key, int value) { return Raw(key, std::to_string(value)); }
-  Object& Add(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
-  Object& Raw(std::string_view key, std::string_view json) {
-    if (!members_.empty()) members_ += ", ";
-    members_ += Quoted(key) + ": " + std::string(json);
-    return *this;
-  }
-  std::string Json() const { return "{" + members_ + "}"; }
-
- private:
-  std::string members_;
-};
-
-std::string Array(const std::vector<std::string>& items, std::string_view indent) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    out += i == 0 ? "\n" : ",\n";
-    out += std::string(indent) + items[i];
-  }
-  return out + "]";
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -222,7 +146,7 @@ class AccessibleTextsByLanguage {
   }
 
   // The control's texts as two JSON objects keyed by language.
-  void AddTo(Object& json, std::string_view control) const {
+  Object Of(std::string_view control) const {
     Object names;
     Object descriptions;
     for (const auto& [language, texts] : byLanguage_) {
@@ -233,7 +157,9 @@ class AccessibleTextsByLanguage {
       names.Add(language, found->second.name);
       descriptions.Add(language, found->second.description);
     }
+    Object json;
     json.Raw("accessibleName", names.Json()).Raw("accessibleDescription", descriptions.Json());
+    return json;
   }
 
  private:
@@ -255,146 +181,6 @@ constexpr char kServeFolderNotice[] = COMBCALC_TRANSLATABLE(
 constexpr char kNewBuildNotice[] =
     COMBCALC_TRANSLATABLE("WebPage", "Установлена новая версия калькулятора.");
 constexpr char kNewBuildReload[] = COMBCALC_TRANSLATABLE("WebPage", "Перезагрузить");
-
-// --- the narrow layout ---------------------------------------------------------
-// Below the window's width the page is one column: the blocks one under
-// another in block order, each in its window arrangement (notation, the k
-// and n boxes to its right, the OK button and the result box below), with
-// rows tall enough to touch and boxes that reach to the right edge. A
-// header panel of the objects-into-boxes table stands before the first
-// block in block order that it heads; the corner, which heads the whole
-// table, before the table's first block.
-
-struct NarrowMetrics {
-  static constexpr int kMargin = 8;
-  static constexpr int kRow = 44;  // the smallest touch target
-  static constexpr int kRowGap = 4;
-  static constexpr int kResultGap = 12;
-  static constexpr int kBlockGap = 24;
-  static constexpr int kPanelGap = 8;
-  // Buttons and panels; the boxes keep WindowMetrics::kBoxFontPixels.
-  static constexpr int kFontPixels = 16;
-};
-static_assert(WindowMetrics::kBoxFontPixels >= 16, "mobile browsers zoom into smaller boxes");
-static_assert(WindowMetrics::kButton.width >= NarrowMetrics::kRow);
-
-// Left and top in the column; a control without a width reaches to the
-// right edge less `right`; a label's `middle` is its vertical centre, as
-// its height is its font's.
-struct NarrowPlace {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int right = 0;
-  int height = 0;
-  bool middle = false;
-  int fontPixels = 0;
-};
-
-struct NarrowLayout {
-  std::map<std::string, NarrowPlace, std::less<>> places;
-  int height = 0;
-};
-
-// Whether a header panel heads a block: a column head (wider than high)
-// the blocks below it whose OK button starts within its width, a row head
-// those to its right whose button starts within its height.
-bool Heads(const PanelDefinition& panel, const BlockDefinition& block) {
-  const Place at = block.buttonAt;
-  if (panel.size.width > panel.size.height) {
-    return at.top >= panel.at.top + panel.size.height && at.left >= panel.at.left &&
-           at.left < panel.at.left + panel.size.width;
-  }
-  return at.left >= panel.at.left + panel.size.width && at.top >= panel.at.top &&
-         at.top < panel.at.top + panel.size.height;
-}
-
-// The table holds the blocks that both a column and a row head.
-bool InTable(const BlockDefinition& block) {
-  bool column = false;
-  bool row = false;
-  for (const PanelDefinition& p : PanelDefinitions()) {
-    if (!Heads(p, block)) continue;
-    (p.size.width > p.size.height ? column : row) = true;
-  }
-  return column && row;
-}
-
-// The index of the first block in the table that a panel heads, or -1.
-int FirstHeadedBlock(const PanelDefinition& panel) {
-  const auto blocks = BlockDefinitions();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (InTable(blocks[i]) && Heads(panel, blocks[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-NarrowLayout MakeNarrowLayout() {
-  using M = NarrowMetrics;
-  const auto blocks = BlockDefinitions();
-  const auto panels = PanelDefinitions();
-  // The panels before each block, in the window's reading order.
-  std::vector<std::pair<int, const PanelDefinition*>> headed;
-  int tableStart = static_cast<int>(blocks.size());
-  for (const PanelDefinition& p : panels) {
-    const int first = FirstHeadedBlock(p);
-    if (first >= 0) tableStart = std::min(tableStart, first);
-    headed.emplace_back(first, &p);
-  }
-  for (auto& [first, panel] : headed) {
-    if (first < 0) first = tableStart;
-  }
-  std::stable_sort(headed.begin(), headed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second->at.top != b.second->at.top) return a.second->at.top < b.second->at.top;
-    return a.second->at.left < b.second->at.left;
-  });
-
-  NarrowLayout layout;
-  int y = M::kMargin;
-  std::size_t nextPanel = 0;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const BlockDefinition& b = blocks[i];
-    if (i > 0) y += M::kBlockGap;
-    for (; nextPanel < headed.size() && headed[nextPanel].first == static_cast<int>(i);
-         ++nextPanel) {
-      layout.places[std::string(headed[nextPanel].second->name)] =
-          NarrowPlace{M::kMargin, y, 0, M::kMargin, M::kRow, false, M::kFontPixels};
-      y += M::kRow + M::kPanelGap;
-    }
-    // Across, the block keeps the window's offsets from its OK button.
-    const auto across = [&](Place at) { return M::kMargin + at.left - b.buttonAt.left; };
-    const bool hasK = !b.kBox.empty();
-    const int kTop = y;
-    const int nTop = hasK ? y + M::kRow + M::kRowGap : y;
-    const int resultTop = nTop + M::kRow + M::kResultGap;
-    const auto box = [&](std::string_view name, Place at, int top) {
-      layout.places[std::string(name)] = NarrowPlace{
-          across(at), top, 0, M::kMargin, M::kRow, false, WindowMetrics::kBoxFontPixels};
-    };
-    if (hasK) box(b.kBox, b.kBoxAt, kTop);
-    box(b.nBox, b.nBoxAt, nTop);
-    box(b.resultBox, b.resultBoxAt, resultTop);
-    layout.places[std::string(b.button)] =
-        NarrowPlace{across(b.buttonAt), resultTop, WindowMetrics::kButton.width, 0, M::kRow, false,
-                    M::kFontPixels};
-    const auto label = [&](const LabelDefinition& l, int middle, int fontPixels) {
-      if (!l.name.empty()) {
-        layout.places[std::string(l.name)] =
-            NarrowPlace{across(l.at), middle, 0, 0, 0, true, fontPixels};
-      }
-    };
-    const int letterMiddle = (kTop + nTop + M::kRow) / 2;
-    label(b.letter, letterMiddle, WindowMetrics::kLetterFontPixels);
-    label(b.upperIndex, kTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
-    label(b.index, nTop + M::kRow / 2, WindowMetrics::kIndexFontPixels);
-    // The bar keeps its height over the letter, which it partly covers.
-    label(b.bar, letterMiddle + b.bar.at.top - b.letter.at.top, WindowMetrics::kLetterFontPixels);
-    y = resultTop + M::kRow;
-  }
-  layout.height = y + M::kMargin;
-  return layout;
-}
 
 std::string NarrowJson(const NarrowPlace& p) {
   Object o;
@@ -477,8 +263,9 @@ struct Control {
   Object json;
 };
 
-// The window's controls as the page builds them, each with its table row,
-// its place in the narrow layout and its accessible texts.
+// The window's controls as the page builds them, each with its table row
+// and its place in the narrow layout, and apart from them each control's
+// accessible texts.
 class WindowControls {
  public:
   explicit WindowControls(const Translations& translations)
@@ -489,6 +276,8 @@ class WindowControls {
 
   int NarrowHeight() const { return narrow_.height; }
   const std::vector<std::string>& Blocks() const { return blocks_; }
+  // An object with each control's accessible texts under its name.
+  std::string Texts() const { return texts_.Json(); }
 
   // The labels in their creation order, then the boxes, buttons and panels
   // in keyboard order, each in front of the ones before it.
@@ -539,13 +328,13 @@ class WindowControls {
     controls_.push_back({std::string(name), std::move(json)});
   }
 
-  void Finish(Object& json, std::string_view name) const {
+  void Finish(Object& json, std::string_view name) {
     const auto found = narrow_.places.find(name);
     if (found == narrow_.places.end()) {
       throw std::runtime_error("the narrow layout leaves out " + std::string(name));
     }
     json.Raw("narrow", NarrowJson(found->second));
-    accessible_.AddTo(json, name);
+    texts_.Raw(name, accessible_.Of(name).Json());
   }
 
   const NarrowLayout narrow_;
@@ -553,6 +342,7 @@ class WindowControls {
   std::vector<std::string> labels_;
   std::vector<Control> controls_;
   std::vector<std::string> blocks_;
+  Object texts_;
 };
 
 // The rules' texts are UTF-16, as the page's strings are; the script is
@@ -676,7 +466,15 @@ std::string TranslationListsJson(const Translations& translations) {
   return lists.Json();
 }
 
-std::string DefinitionScript(const Translations& translations, std::string_view moduleFile) {
+// The two scripts of the window: what its first paint draws, and what
+// comes after it.
+struct DefinitionScripts {
+  std::string window;
+  std::string texts;
+};
+
+DefinitionScripts DefinitionScriptsOf(const Translations& translations,
+                                      std::string_view moduleFile) {
   if (translations.sourceLanguage != TheAccessibleLanguageRule().source) {
     throw std::runtime_error("the translations are not made from the window's own language");
   }
@@ -695,21 +493,24 @@ std::string DefinitionScript(const Translations& translations, std::string_view 
       .Add("longestBoxText", WindowMetrics::kLongestBoxText)
       .Add("narrowHeight", controls.NarrowHeight())
       .Add("accessibleSourceLanguage", translations.sourceLanguage)
-      .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("controls", Array(controls.Stacked(), "    "))
       .Raw("blocks", Array(controls.Blocks(), "    "))
       .Raw("keyboardOrder", KeyboardOrderJson())
       .Raw("keyboardEntry", KeyboardEntryJson())
-      .Add("applicationTitle", ApplicationTitle(moduleFile))
+      .Add("applicationTitle", ApplicationTitle(moduleFile));
+  Object texts;
+  texts.Raw("controls", controls.Texts())
+      .Raw("accessibleLanguages", Array(languages, "    "))
       .Raw("serveFolderNotice", PageTextJson(translations, kServeFolderNotice))
       .Raw("newBuildNotice", PageTextJson(translations, kNewBuildNotice))
       .Raw("newBuildReload", PageTextJson(translations, kNewBuildReload))
       .Raw("copyExactValue", CopyExactValueJson(translations))
       // Source, translation, source, translation, ... of each language.
       .Raw("translations", TranslationListsJson(translations));
-  return "// Written by combcalc-web-page from the window's definition tables.\n"
-         "self.COMBCALC_WINDOW = " +
-         window.Json() + ";\n";
+  constexpr char kWritten[] =
+      "// Written by combcalc-web-page from the window's definition tables.\n";
+  return {kWritten + std::string("self.COMBCALC_WINDOW = ") + window.Json() + ";\n",
+          kWritten + std::string("self.COMBCALC_WINDOW_TEXTS = ") + texts.Json() + ";\n"};
 }
 
 // Every mark in the template must be there.
@@ -724,9 +525,6 @@ std::string Substituted(std::string text, std::string_view mark, std::string_vie
   return text;
 }
 
-// The widest touch screen that gets the one-column layout: a tablet's.
-constexpr int kWidestTouchColumn = 1024;
-
 std::string PageFromTemplate(std::string page) {
   page = Substituted(std::move(page), "@WINDOW_CAPTION@", HtmlEscaped(kWindowCaption));
   page = Substituted(std::move(page), "@SOURCE_LANGUAGE@", TheAccessibleLanguageRule().source);
@@ -737,7 +535,7 @@ std::string PageFromTemplate(std::string page) {
   return Substituted(std::move(page), "@NARROW_MEDIA@",
                      "(max-width: " + std::to_string(WindowMetrics::kClient.width - 1) +
                          ".98px), (pointer: coarse) and (max-width: " +
-                         std::to_string(kWidestTouchColumn) + "px)");
+                         std::to_string(NarrowMetrics::kWidestTouchColumn) + "px)");
 }
 
 std::string ManifestFromTemplate(std::string manifest) {
@@ -750,16 +548,19 @@ std::string ManifestFromTemplate(std::string manifest) {
 }  // namespace combcalc
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
+  if (argc != 9) {
     std::cerr << "usage: combcalc-web-page TEMPLATE TRANSLATIONS_TSV INDEX_HTML DEFINITION_JS "
-                 "MANIFEST_TEMPLATE MANIFEST MODULE_FILE\n";
+                 "WINDOW_TEXTS_JS MANIFEST_TEMPLATE MANIFEST MODULE_FILE\n";
     return 2;
   }
   try {
     const combcalc::Translations translations = combcalc::ReadTranslations(argv[2]);
     combcalc::WriteFile(argv[3], combcalc::PageFromTemplate(combcalc::ReadFile(argv[1])));
-    combcalc::WriteFile(argv[4], combcalc::DefinitionScript(translations, argv[7]));
-    combcalc::WriteFile(argv[6], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[5])));
+    const combcalc::DefinitionScripts scripts =
+        combcalc::DefinitionScriptsOf(translations, argv[8]);
+    combcalc::WriteFile(argv[4], scripts.window);
+    combcalc::WriteFile(argv[5], scripts.texts);
+    combcalc::WriteFile(argv[7], combcalc::ManifestFromTemplate(combcalc::ReadFile(argv[6])));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "combcalc-web-page: " << error.what() << "\n";

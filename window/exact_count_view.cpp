@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "window/background_work.h"
 #include "window/result_announcement.h"
@@ -147,24 +148,35 @@ void ExactCountView::Describe(const ClickAnswer& answer) {
   if (plan.kind != ExactCountPlan::Kind::kSlow) {
     count_ = ExactCountForClick(plan);
   } else {
-    auto* watcher = new QFutureWatcher<ExactCount>(this);
-    pending_ = watcher;
-    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
-      try {
-        if (watcher != pending_) return;
-        count_ = watcher->result();
-        pending_ = nullptr;
-        watcher->deleteLater();
-        Show();
-        // Said again only where the count corrects what was said.
-        if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
-      } catch (...) {
-        // The tooltip keeps saying the count is being computed.
-      }
+    // Should it fail, the tooltip keeps saying the count is being computed.
+    pending_ = CountOffTheLoop(plan, pending_, [this](ExactCount count) {
+      pending_ = nullptr;
+      count_ = std::move(count);
+      Show();
+      // Said again only where the count corrects what was said.
+      if (!ShownNumberIsTheCount(*answer_, *count_)) AnnounceResult(box_, Announcement());
     });
-    watcher->setFuture(CountInBackground(plan));
   }
   Show();
+}
+
+QFutureWatcher<ExactCount>* ExactCountView::CountOffTheLoop(
+    const ExactCountPlan& plan, const QPointer<QFutureWatcher<ExactCount>>& wanted,
+    std::function<void(ExactCount)> arrived) {
+  auto* watcher = new QFutureWatcher<ExactCount>(this);
+  connect(watcher, &QFutureWatcher<ExactCount>::finished, this,
+          [watcher, &wanted, arrived = std::move(arrived)] {
+            try {
+              // A newer click's count is wanted now; this one is dropped.
+              if (watcher != wanted) return;
+              watcher->deleteLater();
+              arrived(watcher->result());
+            } catch (...) {
+              // Nothing arrives; the event loop goes on.
+            }
+          });
+  watcher->setFuture(CountInBackground(plan));
+  return watcher;
 }
 
 QString ExactCountView::Announcement() const {
@@ -187,21 +199,13 @@ ErrorBoxAddition ExactCountView::ErrorBoxLine(const ClickAnswer& answer) {
     errorCount_ = ExactCountForClick(*plan);
   } else if (takesLine) {
     errorCount_.reset();
-    auto* watcher = new QFutureWatcher<ExactCount>(this);
-    errorPending_ = watcher;
-    connect(watcher, &QFutureWatcher<ExactCount>::finished, this, [this, watcher] {
-      try {
-        if (watcher != errorPending_) return;
-        errorCount_ = watcher->result();
-        errorPending_ = nullptr;
-        watcher->deleteLater();
-        ShowErrorLine();
-        Show();
-      } catch (...) {
-        // The pending line stays, and there is nothing to copy.
-      }
+    // Should it fail, the pending line stays, and there is nothing to copy.
+    errorPending_ = CountOffTheLoop(*plan, errorPending_, [this](ExactCount count) {
+      errorPending_ = nullptr;
+      errorCount_ = std::move(count);
+      ShowErrorLine();
+      Show();
     });
-    watcher->setFuture(CountInBackground(*plan));
   }
   Show();
   if (!takesLine) return {};

@@ -13,13 +13,14 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "engine/routine_table.h"
 #include "exact/exact_count.h"
-#include "window/error_display.h"
 #include "text/click_answer.h"
 #include "text/exact_text.h"
+#include "window/error_display.h"
 
 class QAction;
 class QEvent;
@@ -73,6 +74,11 @@ class ExactCountView : public QObject {
   bool TipIsOpen() const;
   void OpenTip(const QPoint& at, const QRect& within, int showMs);
   void ShowErrorLine();
+  // The plan's count on a worker thread; `arrived` takes it on the event
+  // loop if `wanted` still names the returned watcher by then.
+  QFutureWatcher<ExactCount>* CountOffTheLoop(const ExactCountPlan& plan,
+                                              const QPointer<QFutureWatcher<ExactCount>>& wanted,
+                                              std::function<void(ExactCount)> arrived);
   // The last click's count: the shown result's, or the error's after an
   // error; empty while pending.
   const std::optional<ExactCount>& CopiedCount() const;

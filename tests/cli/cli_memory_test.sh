@@ -2,9 +2,9 @@
 # combcalc-cli under an address-space limit (ulimit -v): no count and no
 # batch line ends the process. Each heavy line, the worst case of one
 # limit's family, gives its count or "not computed", and every other line
-# keeps its answer, at every limit from 24 MB up (the least in which the
-# program loads with its libraries, FLINT's NTL among them); a line too
-# long to hold is answered as such and the next line still is.
+# keeps its answer, at every limit from 24 MB up (FLINT and NTL, which it
+# loads, map about 8 MB of address space before main); a line too long to
+# hold is answered as such and the next line still is.
 set -u
 cli="$1"
 scratch="$(mktemp -d)"
@@ -19,14 +19,16 @@ fail() {
 # The worst case of each family that needs megabytes, between ordinary
 # lines.
 heavy=(
-  $'DistinctIntoIdentical\t2441\t2441'
-  $'Surjections\t2441\t2441'
-  $'Stirling2\t3527\t1763'
-  $'PartitionsAtMost\t65000\t220'
+  $'DistinctIntoIdentical\t5297\t5296'
+  $'DistinctIntoIdentical\t5297\t5297'
+  $'Surjections\t5709\t2854'
+  $'Stirling2\t5709\t2854'
+  $'PartitionsAtMost\t65000\t250'
   $'PartitionsAtMost\t2147483647\t2147418647'
   $'PartitionsExactly\t75000\t25000'
-  $'Derangements\t10000'
-  $'Combinations\t65532\t32766'
+  $'Derangements\t200000'
+  $'Combinations\t3108256\t194266'
+  $'Arrangements\t71421\t71421'
 )
 {
   for ((i = 0; i < 1000; i++)); do printf 'Combinations\t%d\t%d\n' $((i % 70)) $((i % 9)); done
@@ -64,7 +66,8 @@ for megabytes in 24 32 48 64 96 128 256; do
 done
 
 # Single mode keeps the result and its exit status; only the count goes.
-for command in "DistinctIntoIdentical 2441 2441" "Stirling2 3527 1763" "PartitionsAtMost 65000 220" "PartitionsAtMost 2147483647 2147483647"; do
+for command in "DistinctIntoIdentical 5297 5296" "Stirling2 5709 2854" "PartitionsAtMost 65000 250" \
+  "PartitionsAtMost 2147483647 2147483647"; do
   # shellcheck disable=SC2086
   "$cli" --exact $command >"$scratch/want" 2>/dev/null
   want_status=$?

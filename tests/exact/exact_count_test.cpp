@@ -3,9 +3,12 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,8 +17,10 @@
 #include "engine/core_routines.h"
 #include "engine/distributions.h"
 #include "engine/partitions.h"
+#include "engine/platform.h"
 #include "exact/exact_limits.h"
 #include "exact/partition_counts.h"
+#include "exact/stirling_counts.h"
 #include "tests/support/exact_by_name.h"
 #include "tests/support/test_size.h"
 
@@ -225,6 +230,146 @@ TEST(LongCountTest, LargeBinomialsAndPowersFromProducts) {
   EXPECT_EQ(ExactNumber("IdenticalOntoDistinct", 3001, 401), falling / Factorial(400));
 }
 
+// Each way of the binomials and the falling factorials (GMP's, the primes'
+// product, the tree of the factors and one division) on both sides of
+// where it takes over, against GMP's own binomial.
+TEST(LongCountTest, BinomialsOnEveryWayAgreeWithGmp) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {{100000, 2047},
+                                                         {100000, 2048},
+                                                         {100000, 6250},
+                                                         {100000, 6251},
+                                                         {16777216, 2048},
+                                                         {16777217, 2048},
+                                                         {16777217, 9000},
+                                                         {2147483647, 2048},
+                                                         {33554467, 2100},
+                                                         {1000003, 1000003 / 2},
+                                                         {2147483647, 2147483647 - 2500}};
+  for (const auto& [n, k] : cases) {
+    mpz_class binomial;
+    mpz_bin_uiui(binomial.get_mpz_t(), static_cast<unsigned long>(n),
+                 static_cast<unsigned long>(k));
+    EXPECT_EQ(ExactNumber("Combinations", n, k), binomial) << n << ", " << k;
+    const std::int64_t low = std::min(k, n - k);
+    if (low > 10000) continue;  // n!/(n/2)! is beyond the limit
+    mpz_class factorial;
+    mpz_fac_ui(factorial.get_mpz_t(), static_cast<unsigned long>(low));
+    EXPECT_EQ(ExactNumber("Arrangements", n, low), binomial * factorial) << n << ", " << low;
+  }
+}
+
+// The counts through FLINT and the word primes against GMP's alternating
+// sums of the same counts, beyond the plain recurrences' reach.
+TEST(LongCountTest, SetPartitionsAgreeWithTheSums) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {{3000, 1500}, {2000, 1999}, {2000, 1998},
+                                                         {4000, 3},    {1000, 700},  {2500, 2500}};
+  for (const auto& [n, k] : cases) {
+    const auto un = static_cast<std::uint64_t>(n);
+    const auto uk = static_cast<std::uint64_t>(k);
+    mpz_class sums;
+    exact_detail::BellSumBySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("DistinctIntoIdentical", n, k), sums) << n << ", " << k;
+    exact_detail::Stirling2BySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("Stirling2", n, k), sums) << n << ", " << k;
+    exact_detail::SurjectionsBySums(sums.get_mpz_t(), un, uk);
+    EXPECT_EQ(ExactNumber("Surjections", n, k), sums) << n << ", " << k;
+  }
+}
+
+// --- the largest counts, by a residue and the length ---
+
+constexpr std::uint64_t kResidueModulus = 1000000007;
+
+// The decimal digits' value modulo 10^9 + 7, by Horner's rule.
+std::uint64_t ResidueOf(const std::string& digits) {
+  std::uint64_t residue = 0;
+  for (const char digit : digits) {
+    residue = (residue * 10 + static_cast<std::uint64_t>(digit - '0')) % kResidueModulus;
+  }
+  return residue;
+}
+
+struct LargeCase {
+  const char* name;
+  const char* routine;
+  std::int64_t n, k;
+  std::uint64_t residue;  // the count modulo 10^9 + 7
+  std::size_t length;
+  // The same by PARI/GP: print [residue, length].
+  const char* gp;
+};
+
+// The residues are PARI/GP's, which the last test asks again where gp is
+// installed.
+const LargeCase kLargeCases[] = {
+    {"CentralBinomialOfAMillion", "Combinations", 1000000, 500000, 996692777, 301027,
+     "x = binomial(10^6, 5*10^5); print([lift(Mod(x, p)), #digits(x)])"},
+    {"BellOfFiveThousand", "DistinctIntoIdentical", 5000, 5000, 535648457, 12544,
+     // The Bell number by Dobinski-like sums mod p, and its length from Dobinski's series.
+     "n = 5000; f = vector(n+1); f[1] = Mod(1, p); for(i = 1, n, f[i+1] = f[i] * i);"
+     "d = vector(n+1); d[1] = Mod(1, p); for(j = 1, n, d[j+1] = d[j] + (-1)^j / f[j+1]);"
+     "r = sum(k = 0, n, Mod(k, p)^n / f[k+1] * d[n-k+1]);"
+     "localprec(60); t = sum(k = 1, 4*n, exp(n*log(k) - lngamma(k+1)));"
+     "print([lift(r), floor(log(t/exp(1))/log(10)) + 1])"},
+    {"StirlingOfFiveThousandInHalves", "Stirling2", 5000, 2500, 488910296, 9384,
+     "x = stirling(5000, 2500, 2); print([lift(Mod(x, p)), #digits(x)])"},
+    {"SubfactorialOfTwoHundredThousand", "Derangements", 200000, 0, 29054290, 973350,
+     "a = Mod(1, p); b = Mod(0, p); for(i = 2, 200000, c = (i-1)*(a+b); a = b; b = c);"
+     "print([lift(b), floor(lngamma(200001)/log(10) - 1/log(10)) + 1])"},
+    {"RencontresBeyondTheDerangements", "Rencontres", 10002, 9999, 433337669, 12,
+     "x = binomial(10002, 3) * 2; print([lift(Mod(x, p)), #digits(x)])"},
+};
+
+class LargeCountTest : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeCountTest, HasTheResidueAndTheLength) {
+  const LargeCase& c = GetParam();
+  const std::string digits = Exact(c.routine, c.n, c.k);
+  EXPECT_EQ(digits.size(), c.length);
+  EXPECT_EQ(ResidueOf(digits), c.residue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeCountTest, testing::ValuesIn(kLargeCases),
+                         [](const testing::TestParamInfo<LargeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(LargeCountTest, RencontresBeyondTheDerangementsIsGivenInFull) {
+  EXPECT_EQ(Exact("Rencontres", 10002, 9999), "333433340000");
+}
+
+#if COMBCALC_POSIX
+// gp's answer to a script, or nullopt where gp cannot be run.
+std::optional<std::string> AskGp(const std::string& script) {
+  const std::string command =
+      "printf '%s\\n' '" + script + "' | gp -q -f -D parisize=1000000000 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string answer;
+  std::array<char, 256> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    answer += buffer.data();
+  }
+  if (pclose(pipe) != 0) return std::nullopt;
+  while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+#endif
+
+TEST(LargeCountTest, PariGpGivesTheSameResiduesAndLengths) {
+#if COMBCALC_POSIX
+  if (!AskGp("print(1)").has_value()) GTEST_SKIP() << "PARI/GP (gp, package pari-gp) not found";
+  for (const LargeCase& c : kLargeCases) {
+    const std::string script = std::string("p = 10^9 + 7; ") + c.gp;
+    const std::string expected =
+        "[" + std::to_string(c.residue) + ", " + std::to_string(c.length) + "]";
+    EXPECT_EQ(AskGp(script), expected) << c.name;
+  }
+#else
+  GTEST_SKIP() << "PARI/GP is asked through a POSIX pipe";
+#endif
+}
+
 // --- identities between the routines ---
 
 TEST(CountIdentityTest, SetPartitionsAddUpToBell) {
@@ -386,55 +531,70 @@ TEST_P(LimitTest, ComputesJustInsideAndNotJustOutside) {
   }
 }
 
+constexpr std::int64_t kMax = 2147483647;
+
 INSTANTIATE_TEST_SUITE_P(
     Borders, LimitTest,
-    testing::Values(LimitCase{"IntPower", 2, 65532, 2, 65533},
-                    LimitCase{"DistinctIntoDistinct", 65532, 2, 65533, 2},
-                    LimitCase{"Combinations", 65532, 32766, 65534, 32767},
-                    LimitCase{"Combinations", 2147483647, 3147, 2147483647, 3148},
-                    LimitCase{"CombinationsRep", 32766, 32766, 32767, 32767},
-                    LimitCase{"IdenticalIntoDistinct", 32766, 32766, 32767, 32767},
-                    LimitCase{"IdenticalOntoDistinct", 65533, 32767, 65535, 32768},
-                    LimitCase{"Arrangements", 5297, 5297, 5298, 5298},
-                    LimitCase{"Arrangements", 2147483647, 2114, 2147483647, 2115},
-                    LimitCase{"Derangements", 10000, 0, 10001, 0},
-                    LimitCase{"Rencontres", 10000, 3, 10001, 3},
-                    LimitCase{"Surjections", 2441, 2441, 2442, 2442},
-                    LimitCase{"Stirling2", 8000, 292, 8000, 293},
-                    LimitCase{"Stirling2", 3527, 1763, 3528, 1764},
-                    LimitCase{"DistinctIntoIdentical", 2441, 2441, 2442, 2442},
+    testing::Values(LimitCase{"IntPower", 2, 1048512, 2, 1048513},
+                    LimitCase{"IntPower", kMax, 33824, kMax, 33825},
+                    LimitCase{"DistinctIntoDistinct", 1048512, 2, 1048513, 2},
+                    LimitCase{"Combinations", 1048512, 524256, 1048514, 524257},
+                    LimitCase{"Combinations", kMax, 63604, kMax, 63605},
+                    LimitCase{"Combinations", 3108256, 194266, 3108272, 194267},
+                    LimitCase{"CombinationsRep", 524256, 524256, 524257, 524257},
+                    LimitCase{"IdenticalIntoDistinct", 524256, 524256, 524257, 524257},
+                    LimitCase{"IdenticalOntoDistinct", 1048513, 524257, 1048515, 524258},
+                    LimitCase{"Arrangements", 71421, 71421, 71422, 71422},
+                    LimitCase{"Arrangements", kMax, 33824, kMax, 33825},
+                    LimitCase{"Derangements", 200000, 0, 200001, 0},
+                    LimitCase{"Rencontres", 200000, 3, 200001, 3},
+                    LimitCase{"Rencontres", kMax, kMax - 33824, kMax, kMax - 33825},
+                    LimitCase{"Surjections", 5297, 5295, 5298, 5296},
+                    LimitCase{"Surjections", 71421, 71421, 71422, 71422},
+                    LimitCase{"Surjections", 71420, 71419, 71421, 71420},
+                    LimitCase{"Surjections", 1048576, 2, 1048577, 2},
+                    LimitCase{"Stirling2", 5709, 2854, 5710, 2855},
+                    LimitCase{"Stirling2", 9864, 100, 9865, 100},
+                    LimitCase{"Stirling2", 1048576, 2, 1048577, 2},
+                    LimitCase{"DistinctIntoIdentical", 5297, 5297, 5298, 5298},
+                    LimitCase{"DistinctIntoIdentical", 5297, 5296, 5298, 5297},
                     LimitCase{"PartitionsAtMost", 65000, 223, 65001, 223},
                     LimitCase{"PartitionsAtMost", 65001, 32501, 65001, 32500},
                     LimitCase{"PartitionsAtMost", 130000, 65000, 130001, 65000},
-                    LimitCase{"PartitionsAtMost", 2147483647, 2147418647, 2147483647, 2147418646},
+                    LimitCase{"PartitionsAtMost", kMax, kMax - 65000, kMax, kMax - 65001},
                     LimitCase{"PartitionsExactly", 65003, 3, 65004, 3},
                     LimitCase{"PartitionsExactly", 65200, 200, 65201, 200},
-                    LimitCase{"PartitionsExactly", 2147483647, 1073709324, 2147483647,
-                              1073709323}));
+                    LimitCase{"PartitionsExactly", kMax, 1073709324, kMax, 1073709323}));
 
-// Every count the limits promise: 10,000 digits of the powers and the
-// binomial forms, the whole square up to 2,000 for the set partitions,
-// every k at n = 29,000 for the partition counts.
-TEST(LimitTest, CoversTheCountsOfTenThousandDigits) {
-  EXPECT_TRUE(WithinLimit("IntPower", 2, 33219));  // 2^33219 < 10^10000
-  EXPECT_TRUE(WithinLimit("IntPower", 2147483647, 1072));
-  EXPECT_TRUE(WithinLimit("DistinctIntoDistinct", 1072, 2147483647));
-  EXPECT_TRUE(WithinLimit("Combinations", 33230, 16615));
-  EXPECT_TRUE(WithinLimit("Combinations", 2147483647, 1550));
-  EXPECT_TRUE(WithinLimit("Arrangements", 3249, 3249));
-  EXPECT_TRUE(WithinLimit("Arrangements", 2147483647, 1072));
-  EXPECT_TRUE(WithinLimit("CombinationsRep", 16615, 16615));
-  EXPECT_TRUE(WithinLimit("IdenticalIntoDistinct", 16615, 16615));
-  EXPECT_TRUE(WithinLimit("IdenticalOntoDistinct", 33231, 16616));
+// Every count the limits promise: 300,000 digits of the powers and the
+// binomial forms, the square up to 5,000 for the set partitions, every k at
+// n = 29,000 for the partition counts.
+TEST(LimitTest, CoversTheCountsOfThreeHundredThousandDigits) {
+  EXPECT_TRUE(WithinLimit("IntPower", 2, 996578));  // 2^996578 < 10^300000
+  EXPECT_TRUE(WithinLimit("IntPower", kMax, 32150));
+  EXPECT_TRUE(WithinLimit("DistinctIntoDistinct", 32150, kMax));
+  EXPECT_TRUE(WithinLimit("Combinations", 996590, 498295));
+  EXPECT_TRUE(WithinLimit("Combinations", kMax, 60400));
+  EXPECT_TRUE(WithinLimit("Combinations", 3000000, 184000));
+  EXPECT_TRUE(WithinLimit("Arrangements", 68400, 68400));
+  EXPECT_TRUE(WithinLimit("Arrangements", kMax, 32150));
+  EXPECT_TRUE(WithinLimit("Arrangements", 1000000, 52000));
+  EXPECT_TRUE(WithinLimit("CombinationsRep", 498295, 498295));
+  EXPECT_TRUE(WithinLimit("IdenticalIntoDistinct", 498295, 498295));
+  EXPECT_TRUE(WithinLimit("IdenticalOntoDistinct", 996591, 498296));
   for (const char* routine : {"Derangements", "Rencontres"}) {
-    EXPECT_TRUE(WithinLimit(routine, 10000, 0));
+    EXPECT_TRUE(WithinLimit(routine, 200000, 0));
   }
+  // C(10002, 3) !3, 12 digits, beyond the derangements' n.
+  EXPECT_TRUE(WithinLimit("Rencontres", 10002, 9999));
+  EXPECT_TRUE(WithinLimit("Rencontres", kMax, kMax - 32150));
   for (const char* routine : {"Surjections", "Stirling2", "DistinctIntoIdentical"}) {
-    for (std::int64_t k : {1, 2, 1000, 1999, 2000}) {
-      EXPECT_TRUE(WithinLimit(routine, 2000, k)) << routine << k;
-      EXPECT_TRUE(WithinLimit(routine, k, 2000)) << routine << k;
+    for (std::int64_t k : {1, 2, 3, 1000, 2500, 4999, 5000}) {
+      EXPECT_TRUE(WithinLimit(routine, 5000, k)) << routine << k;
+      EXPECT_TRUE(WithinLimit(routine, k, 5000)) << routine << k;
     }
   }
+  EXPECT_TRUE(WithinLimit("Surjections", 68400, 68400));
   for (std::int64_t k = 0; k <= 65001; ++k) {
     ASSERT_TRUE(WithinLimit("PartitionsAtMost", 65000, k)) << k;
     ASSERT_TRUE(WithinLimit("PartitionsExactly", 65000, k)) << k;
@@ -451,17 +611,61 @@ TEST(LimitTest, CoversTheCountsOfTenThousandDigits) {
   }
 }
 
-TEST(LimitTest, ApproximateDigitsFarBeyond) {
-  EXPECT_EQ(CountOf("IntPower", 10, 1000000).approximateDigits, 1000001u);
-  // 100000! has 456574 digits, and !100000 is 100000!/e rounded.
-  const auto derangements = CountOf("Derangements", 100000, 0).approximateDigits;
-  ASSERT_TRUE(derangements.has_value());
-  EXPECT_NEAR(static_cast<double>(*derangements), 456574.0, 1.0);
-  EXPECT_EQ(CountOf("IntPower", 2, 2147483647).approximateDigits, 646456993u);
-  // C(2m + 1, m) is about 2 4^m / sqrt(pi m): here 10^646456988.17.
-  const auto binomial = CountOf("Combinations", 2147483647, 1073741824).approximateDigits;
-  ASSERT_TRUE(binomial.has_value());
-  EXPECT_NEAR(static_cast<double>(*binomial), 646456989.0, 1.0);
+// Beyond the limits, against the lengths PARI/GP gives: within one digit,
+// and exact where a power of ten bounds the count.
+struct LengthCase {
+  const char* routine;
+  std::int64_t n, k;
+  std::uint64_t length;
+  bool exact;
+};
+
+class DigitEstimateTest : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(DigitEstimateTest, IsWithinOneDigitOfTheLength) {
+  const LengthCase& c = GetParam();
+  const ExactCount count = CountOf(c.routine, c.n, c.k);
+  ASSERT_EQ(count.kind, Kind::kNotComputed);
+  ASSERT_TRUE(count.approximateDigits.has_value());
+  if (c.exact) {
+    EXPECT_EQ(*count.approximateDigits, c.length);
+  } else {
+    EXPECT_NEAR(static_cast<double>(*count.approximateDigits), static_cast<double>(c.length), 1.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastTheLimits, DigitEstimateTest,
+    testing::Values(LengthCase{"IntPower", 2, 1048513, 315634, false},
+                    LengthCase{"IntPower", 10, 1000000, 1000001, true},
+                    LengthCase{"IntPower", kMax, kMax, 20040166781, false},
+                    LengthCase{"IntPower", 2, kMax, 646456993, false},
+                    LengthCase{"DistinctIntoDistinct", 1048513, 2, 315634, false},
+                    LengthCase{"DistinctIntoDistinct", kMax, 3, 1024610093, false},
+                    LengthCase{"Arrangements", 71422, 71422, 315656, false},
+                    LengthCase{"Arrangements", kMax, 33825, 315653, false},
+                    LengthCase{"Combinations", 1048514, 524257, 315632, false},
+                    LengthCase{"Combinations", kMax, 63605, 315652, false},
+                    LengthCase{"Combinations", kMax, 1073741823, 646456989, false},
+                    LengthCase{"CombinationsRep", 524257, 524257, 315631, false},
+                    LengthCase{"IdenticalIntoDistinct", 524257, 524257, 315631, false},
+                    LengthCase{"IdenticalOntoDistinct", 1048515, 524258, 315632, false},
+                    LengthCase{"Derangements", 200001, 0, 973356, false},
+                    LengthCase{"Derangements", kMax, 0, 19107526488, false},
+                    LengthCase{"Rencontres", 200001, 3, 973355, false},
+                    LengthCase{"Rencontres", kMax, kMax - 33825, 315652, false},
+                    LengthCase{"Surjections", 71422, 71422, 315656, false},
+                    LengthCase{"Surjections", 100000, 10, 100000, true},
+                    LengthCase{"Surjections", 10000000, 1000, 30000000, true},
+                    LengthCase{"Surjections", kMax, 100, 4294967294, true},
+                    LengthCase{"Stirling2", 100000, 10, 99994, false},
+                    LengthCase{"Stirling2", 1048577, 2, 315653, false},
+                    LengthCase{"DistinctIntoIdentical", 100000, 10, 99994, false}));
+
+// Where no bound is sure within a digit, none is given.
+TEST(DigitEstimateTest, AbsentWhereNoBoundIsSure) {
+  EXPECT_FALSE(CountOf("Stirling2", 20000, 10000).approximateDigits.has_value());
+  EXPECT_FALSE(CountOf("DistinctIntoIdentical", 6000, 6000).approximateDigits.has_value());
 }
 
 // The partition counts' digit estimates past each limit against the true
@@ -511,8 +715,13 @@ TEST(LimitTest, SlowOnlyWithinTheLimit) {
   EXPECT_FALSE(IsSlow("Combinations", 10, 5));
   EXPECT_FALSE(IsSlow("Combinations", 2147483647, 1073741824));
   EXPECT_FALSE(IsSlow("Derangements", 10000, 0));
-  EXPECT_TRUE(IsSlow("DistinctIntoIdentical", 2441, 2441));
-  EXPECT_FALSE(IsSlow("DistinctIntoIdentical", 2442, 2442));
+  EXPECT_TRUE(IsSlow("Derangements", 200000, 0));
+  EXPECT_TRUE(IsSlow("Rencontres", kMax, kMax - 15000));
+  EXPECT_FALSE(IsSlow("Rencontres", 10002, 9999));
+  EXPECT_TRUE(IsSlow("Combinations", 1048512, 524256));
+  EXPECT_TRUE(IsSlow("Surjections", 71421, 71421));
+  EXPECT_TRUE(IsSlow("DistinctIntoIdentical", 5297, 5297));
+  EXPECT_FALSE(IsSlow("DistinctIntoIdentical", 5298, 5298));
   EXPECT_FALSE(IsSlow("Stirling2", 100, 50));
   EXPECT_TRUE(IsSlow("PartitionsAtMost", 29000, 2000));
   EXPECT_FALSE(IsSlow("PartitionsAtMost", 29000, 2));

@@ -19,11 +19,11 @@
 #include <string>
 
 #include "exact/exact_count.h"
+#include "tests/support/exact_by_name.h"
 #include "tests/window/window_fixture.h"
 #include "window/accessible_language.h"
 #include "window/exact_count_view.h"
 #include "window/result_announcement.h"
-#include "tests/support/exact_by_name.h"
 
 namespace combcalc {
 namespace {

@@ -3,8 +3,10 @@
 # (checks in .clang-tidy, every finding an error) and cppcheck (warning,
 # performance and portability checks; suppressions in
 # tools/cppcheck-suppressions.txt) over the project's own sources: engine, exact,
-# window, tools, tests, fuzz targets, benchmarks and main.cpp, from a
-# compilation database that needs no build. About 3 minutes on two cores.
+# text, definition, window, cli, web, tools, tests, fuzz targets, benchmarks
+# and main.cpp, from a compilation database that needs no build; the web
+# edition's C++ with emscripten's headers (tools/install-deps.sh web). About
+# 3 minutes on two cores.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-analysis"
@@ -34,14 +36,18 @@ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_CO
 
 database="$build/analysis"
 mkdir -p "$database"
-# The project's own sources only (tools/analysis-database.py).
-python3 "$ROOT/tools/analysis-database.py" "$ROOT" "$build/compile_commands.json" "$database/compile_commands.json"
+# The project's own sources only (tools/analysis-database.py), the web
+# edition's with the headers of emscripten's sysroot, which lies in its cache.
+"$ROOT/tools/install-deps.sh" web
+emscripten_include="$(em-config CACHE)/sysroot/include"
+python3 "$ROOT/tools/analysis-database.py" "$ROOT" "$build/compile_commands.json" "$database/compile_commands.json" \
+  "$emscripten_include"
 
 echo "--- clang-tidy (silent until it ends: about two minutes on two cores)"
 root_pattern="$(printf '%s' "$ROOT" | sed 's/[.[\*^$()+?{|]/\\&/g')"
 run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
-  -header-filter "^$root_pattern/(engine|exact|window|tools|tests|fuzz|bench)/" \
-  "^$root_pattern/(engine|exact|window|tools|tests|fuzz|bench)/|^$root_pattern/main\.cpp$" \
+  -header-filter "^$root_pattern/(engine|exact|text|definition|window|cli|web|tools|tests|fuzz|bench)/" \
+  "^$root_pattern/(engine|exact|text|definition|window|cli|web|tools|tests|fuzz|bench)/|^$root_pattern/main\.cpp$" \
   >"$build/clang-tidy.log" 2>&1 || {
   grep -E -A4 '(warning|error):' "$build/clang-tidy.log" | grep -v '^clang-tidy-14 ' | head -n 200
   fail "clang-tidy findings (full log: $build/clang-tidy.log)"
@@ -49,6 +55,7 @@ run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
 
 echo "--- cppcheck (silent until it ends)"
 cppcheck --project="$database/compile_commands.json" --std=c++20 --library=qt --library=googletest \
+  --library="$ROOT/tools/cppcheck-emscripten.cfg" \
   --enable=warning,performance,portability --inline-suppr \
   --suppressions-list="$ROOT/tools/cppcheck-suppressions.txt" \
   --error-exitcode=1 --quiet -j "$JOBS" \

@@ -48,20 +48,20 @@ SLOWEST = {
 # The worst case of each routine's exact count within its limit
 # (exact/exact_limits.h), as (n, k) of the block.
 EXACT_SLOWEST = {
-    "IntPower": (2, 262144),
-    "DistinctIntoDistinct": (262144, 2),
-    "Arrangements": (20921, 20921),
-    "Combinations": (262146, 131073),
-    "CombinationsRep": (131074, 131073),
-    "IdenticalIntoDistinct": (131073, 131074),
-    "IdenticalOntoDistinct": (262147, 131074),
-    "Derangements": (20000, None),
-    "Rencontres": (20000, 1),
-    "Surjections": (2450, 1225),
-    "Stirling2": (2450, 1225),
-    "DistinctIntoIdentical": (2450, 1225),
+    "IntPower": (2147483647, 33824),
+    "DistinctIntoDistinct": (33824, 2147483647),
+    "Arrangements": (2147483647, 33824),
+    "Combinations": (16777217, 122836),
+    "CombinationsRep": (16654382, 122836),
+    "IdenticalIntoDistinct": (122836, 16654382),
+    "IdenticalOntoDistinct": (16777218, 122837),
+    "Derangements": (200000, None),
+    "Rencontres": (200000, 1),
+    "Surjections": (5709, 2854),
+    "Stirling2": (5709, 2854),
+    "DistinctIntoIdentical": (5297, 5296),
     "PartitionsAtMost": (2147483647, 2147418647),
-    "PartitionsExactly": (65220, 220),
+    "PartitionsExactly": (65250, 250),
 }
 
 COUNTED_SCRIPT = """

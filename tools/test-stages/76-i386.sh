@@ -7,7 +7,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" i386
 scratch_folder
-cross_build i386 i686-linux-gnu "ELF 32-bit LSB .* Intel 80386" -DCOMBCALC_BUILD_BENCH=OFF
+# FLINT is left out: Debian's libflint-dev is not multiarch, so its i386
+# package would take the place of the machine's own. p(n) comes from the
+# project's formula on MPFR, as on the other cross targets.
+cross_build i386 i686-linux-gnu "ELF 32-bit LSB .* Intel 80386" -DCOMBCALC_BUILD_BENCH=OFF -DCOMBCALC_FLINT=OFF
 cross_test ""
 
 cross_packages i386

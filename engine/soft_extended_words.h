@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/platform.h"
 #include "engine/soft_extended.h"
+#include "engine/wide_words.h"
 
 namespace combcalc::soft_extended_words {
 
@@ -29,27 +30,18 @@ constexpr uint64_t kQuietBit = 0x4000000000000000ULL;
 constexpr uint64_t kHalf = kIntegerBit;  // of the word below the significand
 
 // ---------------------------------------------------------------------------
-// 128-bit words. The rounding code works on (hi, lo) pairs; only the wide
-// product and the 128-by-64 division differ between the native and the
-// portable form (COMBCALC_SOFT_EXTENDED_NO_INT128 forces the portable one).
+// 128-bit words (engine/wide_words.h). The rounding code works on (hi, lo)
+// pairs; the wide product and the 128-by-64 division differ between the
+// native and the portable form (COMBCALC_SOFT_EXTENDED_NO_INT128 forces the
+// portable one).
 
-struct Wide {
-  uint64_t hi;
-  uint64_t lo;
-};
+using wide_words::MultiplyHigh;
+using wide_words::MultiplyWide;
+using wide_words::Wide;
 
 #if COMBCALC_INT128
 
-__extension__ typedef unsigned __int128 Native128;  // NOLINT(modernize-use-using)
-
-constexpr Wide MultiplyWide(uint64_t a, uint64_t b) {
-  const Native128 product = static_cast<Native128>(a) * b;
-  return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
-}
-
-constexpr uint64_t MultiplyHigh(uint64_t a, uint64_t b) {
-  return static_cast<uint64_t>((static_cast<Native128>(a) * b) >> 64);
-}
+using wide_words::Native128;
 
 // (n.hi, n.lo) / d for n.hi < d: the quotient, and the remainder in *rem.
 inline uint64_t DivideWide(Wide n, uint64_t d, uint64_t* rem) {
@@ -61,25 +53,7 @@ inline uint64_t DivideWide(Wide n, uint64_t d, uint64_t* rem) {
 
 #else
 
-constexpr uint64_t kLow32 = 0xFFFFFFFFULL;
-
-constexpr Wide MultiplyWide(uint64_t a, uint64_t b) {
-  const uint64_t a0 = a & kLow32;
-  const uint64_t a1 = a >> 32;
-  const uint64_t b0 = b & kLow32;
-  const uint64_t b1 = b >> 32;
-  const uint64_t p00 = a0 * b0;
-  const uint64_t p01 = a0 * b1;
-  const uint64_t p10 = a1 * b0;
-  const uint64_t p11 = a1 * b1;
-  // Three 32-bit terms and a carry: cannot exceed 64 bits.
-  const uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
-}
-
-constexpr uint64_t MultiplyHigh(uint64_t a, uint64_t b) {
-  return MultiplyWide(a, b).hi;
-}
+using wide_words::portable::kLow32;
 
 // (n.hi, n.lo) / d for n.hi < d and d with its top bit set (every divisor
 // here is a normalized significand): schoolbook division in 32-bit digits,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/wide_words.h"
 #include "exact/big_integer.h"
 #include "exact/big_real.h"
 #include "exact/gmp_memory.h"
@@ -34,46 +35,11 @@ namespace combcalc::exact_detail {
 
 namespace {
 
-// Sums of products of two residues, and one product before its reduction:
-// 128 bits where the compiler has them, two 64-bit halves where it has not
-// (32-bit targets), with the same results.
-#if COMBCALC_INT128
-__extension__ using Wide = unsigned __int128;
-Wide MulWide(std::uint64_t a, std::uint64_t b) {
-  return static_cast<Wide>(a) * b;
-}
-std::uint64_t ModWide(Wide x, std::uint64_t q) {
-  return static_cast<std::uint64_t>(x % q);
-}
-#else
-struct Wide {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-  Wide& operator+=(Wide other) {
-    low += other.low;
-    high += other.high + (low < other.low ? 1 : 0);
-    return *this;
-  }
-};
-Wide MulWide(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
-  const std::uint64_t low = a0 * b0;
-  const std::uint64_t middle1 = a1 * b0;
-  const std::uint64_t middle2 = a0 * b1;
-  const std::uint64_t middle = (low >> 32) + (middle1 & 0xffffffffU) + (middle2 & 0xffffffffU);
-  return {a1 * b1 + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32),
-          (middle << 32) | (low & 0xffffffffU)};
-}
-// Bit by bit: the remainder stays below q < 2^63, so its doubling fits.
-std::uint64_t ModWide(Wide x, std::uint64_t q) {
-  std::uint64_t r = x.high % q;
-  for (int bit = 63; bit >= 0; --bit) {
-    r = (r << 1) | ((x.low >> bit) & 1U);
-    if (r >= q) r -= q;
-  }
-  return r;
-}
-#endif
+// Sums of products of two residues, and one product before its reduction,
+// in 128-bit words.
+using wide_words::MultiplyWide;
+using wide_words::RemainderWide;
+using wide_words::Wide;
 
 // Primes just below 2^54: 512 residues add up without overflowing 64 bits,
 // and so do 2^20 products of two of them in 128 bits.
@@ -141,7 +107,7 @@ std::uint64_t SubMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
   return a >= b ? a - b : a + (q - b);
 }
 std::uint64_t MulMod(std::uint64_t a, std::uint64_t b, std::uint64_t q) {
-  return ModWide(MulWide(a, b), q);
+  return RemainderWide(MultiplyWide(a, b), q);
 }
 std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t q) {
   std::uint64_t r = 1;
@@ -303,11 +269,11 @@ COMBCALC_ALWAYS_INLINE V CountByPentagonalNumbers(std::int64_t k, bool sumOfP, V
   std::array<Wide, kLanes> sum{};
   for (std::size_t m = 0; m < size; ++m) {
     for (std::size_t t = 0; t < kLanes; ++t) {
-      sum[t] += MulWide(v[m][t], p[size - 1 - m][t]);
+      sum[t] += MultiplyWide(v[m][t], p[size - 1 - m][t]);
     }
   }
   V count{};
-  for (std::size_t t = 0; t < kLanes; ++t) count[t] = ModWide(sum[t], q[t]);
+  for (std::size_t t = 0; t < kLanes; ++t) count[t] = RemainderWide(sum[t], q[t]);
   return count;
 }
 

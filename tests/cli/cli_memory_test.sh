@@ -2,9 +2,9 @@
 # combcalc-cli under an address-space limit (ulimit -v): no count and no
 # batch line ends the process. Each heavy line, the worst case of one
 # limit's family, gives its count or "not computed", and every other line
-# keeps its answer, at every limit from 24 MB up (FLINT and NTL, which it
-# loads, map about 8 MB of address space before main); a line too long to
-# hold is answered as such and the next line still is.
+# keeps its answer, at every limit from 10 MB above what the program needs
+# to start; a line too long to hold is answered as such and the next line
+# still is.
 set -u
 cli="$1"
 scratch="$(mktemp -d)"
@@ -41,7 +41,19 @@ lines=$(wc -l <"$scratch/in")
 "$cli" --batch --exact <"$scratch/in" >"$scratch/unlimited" ||
   fail "the batch without a limit exits with $?"
 
-for megabytes in 24 32 48 64 96 128 256; do
+# The least address space in which the program answers one line is what
+# its libraries map before main (about 18 MB with FLINT and NTL); the
+# limits start 10 MB above it, where a count has room to fail.
+floor=8
+until (ulimit -v $((floor * 1024)) && exec "$cli" --batch --exact <<<$'Combinations\t2\t5') >/dev/null 2>&1; do
+  floor=$((floor + 2))
+  ((floor <= 256)) || { fail "the program answers no line even in 256 MB"; break; }
+done
+limits=($((floor + 10)))
+for megabytes in 32 48 64 96 128 256; do
+  ((megabytes > floor + 10)) && limits+=("$megabytes")
+done
+for megabytes in "${limits[@]}"; do
   (ulimit -v $((megabytes * 1024)) && exec "$cli" --batch --exact) <"$scratch/in" >"$scratch/out" 2>"$scratch/err"
   status=$?
   if ((status != 0)); then

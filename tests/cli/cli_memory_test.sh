@@ -84,11 +84,11 @@ for command in "DistinctIntoIdentical 5297 5296" "Stirling2 5709 2854" "Partitio
   "$cli" --exact $command >"$scratch/want" 2>/dev/null
   want_status=$?
   # shellcheck disable=SC2086
-  (ulimit -v 24576 && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
+  (ulimit -v $(((floor + 10) * 1024)) && exec "$cli" --exact $command) >"$scratch/got" 2>/dev/null
   status=$?
   if ((status != want_status)) ||
     ! { cmp -s "$scratch/want" "$scratch/got" || [[ "$(tail -n 1 "$scratch/got")" == "exact: not computed" ]]; }; then
-    fail "single $command at 24 MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
+    fail "single $command at $((floor + 10)) MB: status $status (wanted $want_status), last line $(tail -n 1 "$scratch/got" | head -c 80)"
   else
     passes=$((passes + 1))
   fi

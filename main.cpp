@@ -1,8 +1,8 @@
 // combcalc: start-up in the order the calculator depends on.
 #include "engine/arithmetic_mode.h"
+#include "text/locale_separator.h"
 #include "window/application.h"
 #include "window/main_window.h"
-#include "text/locale_separator.h"
 
 int main(int argc, char** argv) {
   // 1. A clean arithmetic unit in the calculator's mode, and the decimal

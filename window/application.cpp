@@ -6,10 +6,10 @@
 #include <QStyleFactory>
 #include <clocale>
 
+#include "text/locale_separator.h"
 #include "window/accessible_language.h"
 #include "window/application_title.h"
 #include "window/error_display.h"
-#include "text/locale_separator.h"
 
 // The icon lives in a static library: its resource must be registered by
 // name, from the global namespace.

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "text/click_answer.h"
 #include "window/background_work.h"
 #include "window/error_display.h"
 #include "window/exact_count_view.h"
 #include "window/result_announcement.h"
-#include "text/click_answer.h"
 
 namespace combcalc {
 

@@ -17,9 +17,9 @@
 
 #include "engine/routine_table.h"
 #include "exact/exact_count.h"
-#include "window/error_display.h"
 #include "text/click_answer.h"
 #include "text/exact_text.h"
+#include "window/error_display.h"
 
 class QAction;
 class QEvent;

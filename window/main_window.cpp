@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/routine_table.h"
-#include "window/calculator_block.h"
 #include "definition/accessible_texts.h"
 #include "definition/keyboard_traversal.h"
 #include "definition/main_window_definition.h"
+#include "engine/routine_table.h"
+#include "window/calculator_block.h"
 #include "window/result_box.h"
 #include "window/window_accessible.h"
 #include "window/window_placement.h"

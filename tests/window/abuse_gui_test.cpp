@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "definition/main_window_definition.h"
 #include "engine/errors.h"
 #include "engine/routine_table.h"
 #include "fuzz/quick_arguments.h"
 #include "tests/oracle/sample.h"
 #include "tests/window/window_fixture.h"
-#include "definition/main_window_definition.h"
-#include "window/main_window.h"
 #include "text/block_road.h"
 #include "text/number_text.h"
+#include "window/main_window.h"
 
 namespace combcalc {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "engine/routine_table.h"
 #include "tests/window/window_fixture.h"
-#include "window/error_display.h"
 #include "text/block_road.h"
 #include "text/click_answer.h"
 #include "text/decimal_separator.h"
+#include "window/error_display.h"
 
 namespace combcalc {
 namespace {

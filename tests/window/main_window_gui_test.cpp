@@ -15,9 +15,9 @@
 
 #include "engine/routine_table.h"
 #include "tests/window/window_fixture.h"
+#include "text/block_road.h"
 #include "window/calculator_block.h"
 #include "window/result_box.h"
-#include "text/block_road.h"
 #include "window/window_placement.h"
 
 namespace combcalc {

@@ -7,6 +7,7 @@ are not ours and do not exist before a build.
 """
 import json
 import os
+import re
 import sys
 
 OWN_FOLDERS = ("engine", "exact", "text", "definition", "window", "cli", "tools", "tests", "fuzz", "bench")
@@ -21,6 +22,10 @@ def main():
             if path in seen or not (path == "main.cpp" or path.split(os.sep)[0] in OWN_FOLDERS):
                 continue
             seen.add(path)
+            # Warnings as errors are the compiler's part (stage 10): here
+            # clang's own warnings would end an analyser's run on the file.
+            if "command" in entry:
+                entry["command"] = re.sub(r" -Werror(?= )", "", entry["command"])
             entries.append(entry)
     with open(target, "w") as database:
         json.dump(entries, database, indent=1)

@@ -3,29 +3,29 @@
 # page loads, nothing else. Installs what the build needs when it is missing
 # (tools/debian-packages-web.txt, through tools/install-deps.sh), builds
 # with emscripten in build-wasm/ (which also holds combcalc-cli.js for
-# Node, and GNU GMP built for WebAssembly from Debian's source package by
-# tools/gmp-from-source.sh, once) and lays the site out.
+# Node) on GNU GMP built for WebAssembly from Debian's source package by
+# tools/gmp-from-source.sh, once into the cache of tools/test-stages/common.sh,
+# and lays the site out.
 #
 #   tools/web.sh                 # then: python3 -m http.server -d build-web
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-wasm"
-site="$root/build-web"
-"$root/tools/install-deps.sh" web
+source "$(dirname "${BASH_SOURCE[0]}")/test-stages/common.sh"
+build="$ROOT/build-wasm"
+site="$ROOT/build-web"
+"$ROOT/tools/install-deps.sh" web
 
 node="$(command -v node || command -v nodejs)"
 # Debian's emscripten runs its JavaScript tools with the machine's node and
 # needs Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-jobs="${JOBS:-$(nproc)}"
-"$root/tools/gmp-from-source.sh" "$build/gmp" "$jobs"
+library_from_source gmp libgmp-dev wasm "$ROOT/tools/gmp-from-source.sh"
+gmp="$library_prefix"
 # emcmake would run the build's Node programs with an option that newer
 # Node versions refuse; name the interpreter instead. Emscripten's toolchain
 # searches for libraries inside its find roots only, so GMP's folder is one.
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOMBCALC_WERROR=ON \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DCOMBCALC_GMP_ROOT="$build/gmp" \
-  -DCMAKE_FIND_ROOT_PATH="$build/gmp" >/dev/null
-cmake --build "$build" --parallel "$jobs"
+configure_build --with emcmake "$build" -DCMAKE_BUILD_TYPE=Release -DCOMBCALC_WERROR=ON \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DCOMBCALC_GMP_ROOT="$gmp" -DCMAKE_FIND_ROOT_PATH="$gmp"
+build_targets "$build"
 
 rm -rf "$site"
 cmake --install "$build" --component web --prefix "$site" >/dev/null

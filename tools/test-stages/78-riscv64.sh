@@ -4,14 +4,14 @@
 # libraries, every test run under qemu-user (the sweeps at their small
 # size, as on s390x), and its combcalc-cli against the x86-64 build's on
 # random batch lines. Debian 12 has no riscv64 GMP or MPFR: GMP is built
-# for the target from Debian's GMP source (once, into build-riscv64-gmp),
-# and the toolchain file leaves out the oracle tests.
+# for the target from Debian's GMP source (once for each source version,
+# into the cache of common.sh), and the toolchain file leaves out the
+# oracle tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" riscv64
-gmp="$ROOT/build-riscv64-gmp"
-"$ROOT/tools/gmp-from-source.sh" "$gmp" "$JOBS" riscv64-linux-gnu
-cross_build riscv64 riscv64-linux-gnu "UCB RISC-V" -DCOMBCALC_GMP_ROOT="$gmp" \
+library_from_source gmp libgmp-dev riscv64-linux-gnu "$ROOT/tools/gmp-from-source.sh"
+cross_build riscv64 riscv64-linux-gnu "UCB RISC-V" -DCOMBCALC_GMP_ROOT="$library_prefix" \
   -DCOMBCALC_TEST_SIZE=small
 if readelf -d "$build/cli/combcalc-cli" | grep -q 'NEEDED.*libQt'; then fail "combcalc-cli links Qt"; fi
 cross_test "qemu-riscv64-static -L /usr/riscv64-linux-gnu"

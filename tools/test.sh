@@ -13,8 +13,12 @@ source "$ROOT/tools/test-stages/common.sh"
 SECONDS=0
 ccache --zero-stats >/dev/null
 echo "=== fetching: the Debian packages, sources and npm packages that the stages need"
-# One apt round for every list that a stage installs.
-"$ROOT/tools/install-deps.sh" run test arm64 i386 s390x riscv64 web browser npm
+# One apt round for every list that a stage installs; npm's only where no
+# npm is there (a Node from elsewhere brings its own, and conflicts with
+# Debian's).
+lists=(run test arm64 i386 s390x riscv64 web browser)
+command -v npm >/dev/null || lists+=(npm)
+"$ROOT/tools/install-deps.sh" "${lists[@]}"
 # The libraries that tools/gmp-from-source.sh and its kind build from
 # Debian's sources.
 for package in libgmp-dev; do

@@ -139,7 +139,8 @@ library_from_source() {
   local version recipe
   version="$(debian_source_version "$package")"
   recipe="$( (cat "$script"; echo "$*") | sha256sum | cut -c 1-12)"
-  library_prefix="$COMBCALC_CACHE/lib/$name-$version-$target-$recipe"
+  # No epoch (2:): a colon would split the folder in search paths.
+  library_prefix="$COMBCALC_CACHE/lib/$name-${version#*:}-$target-$recipe"
   [[ -f "$library_prefix/.combcalc-built" ]] && return 0
   mkdir -p "$COMBCALC_CACHE/lib"
   local lock

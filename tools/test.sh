@@ -19,13 +19,11 @@ echo "=== fetching: the Debian packages, sources and npm packages that the stage
 lists=(run test arm64 i386 s390x riscv64 web browser)
 command -v npm >/dev/null || lists+=(npm)
 "$ROOT/tools/install-deps.sh" "${lists[@]}"
-# The libraries that tools/gmp-from-source.sh and its kind build from
-# Debian's sources.
-for package in libgmp-dev; do
-  "$ROOT/tools/debian-source.sh" "$package"
-done
+while read -r package; do
+  "$ROOT/tools/debian-source.sh" "$package" </dev/null
+done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/debian-sources.txt")
 while read -r name version; do
-  npm_package "$name" "$version"
+  npm_package "$name" "$version" </dev/null
 done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/npm-packages.txt")
 timings="$(printf '%-24s %5d s' fetching "$SECONDS")"$'\n'
 echo "=== fetched in $SECONDS s; caches in $COMBCALC_CACHE"

@@ -11,7 +11,6 @@ export ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export JOBS="$(nproc)"
 source "$ROOT/tools/test-stages/common.sh"
 SECONDS=0
-ccache --zero-stats >/dev/null
 echo "=== fetching: the Debian packages, sources and npm packages that the stages need"
 # One apt round for every list that a stage installs; npm's only where no
 # npm is there (a Node from elsewhere brings its own, and conflicts with
@@ -19,6 +18,9 @@ echo "=== fetching: the Debian packages, sources and npm packages that the stage
 lists=(run test arm64 i386 s390x riscv64 web browser)
 command -v npm >/dev/null || lists+=(npm)
 "$ROOT/tools/install-deps.sh" "${lists[@]}"
+# ccache comes with the test list; its figures at the end are this run's.
+ccache_env
+ccache --zero-stats >/dev/null
 while read -r package; do
   "$ROOT/tools/debian-source.sh" "$package" </dev/null
 done < <(grep -Ev '^\s*(#|$)' "$ROOT/tools/debian-sources.txt")

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """One analyser of stage 40 (clang-tidy or cppcheck) over the source files of
 a compilation database, each file on its own, JOBS at a time, with a line
-for every 20 files. A file comes clean out of it once for its key: the
-analyser and its settings, the file's compile command and the text of the
-file and of every project file that it includes, directly or not. Its key
-is then kept in CACHE, and a later run analyses only the files whose key is
-not there, those that include a file named in TOUCHED (what the change
-touched), and a fixed sample (every 16th file), which sees what the key
-cannot: the system's headers and the analyser's own libraries. An empty
-CACHE analyses every file. Any finding fails the run; its file keeps no key.
+for every 20 files and at least one every 30 s. A file comes clean out of
+it once for its key: the analyser and its settings, the file's compile
+command and the text of the file and of every project file that it
+includes, directly or not. Its key is then kept in CACHE, and a later run
+analyses only the files whose key is not there, those that include a file
+named in TOUCHED (what the change touched), and a fixed sample (every 16th
+file), which sees what the key cannot: the system's headers and the
+analyser's own libraries. An empty CACHE analyses every file. Any finding
+fails the run; its file keeps no key.
 
     tools/analysis-run.py clang-tidy|cppcheck ROOT DATABASE CACHE JOBS TOUCHED -- ANALYSER ARGUMENT...
 
@@ -141,15 +142,24 @@ def main():
             open(os.path.join(cache, key), "w").close()
         return path, clean, "\n".join(lines)
 
-    started, failures = time.monotonic(), []
+    # A line for every 20 files, and at least one every 30 s.
+    started, failures, done = time.monotonic(), [], 0
+    shown, shown_done = started, 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
-        results = concurrent.futures.as_completed([pool.submit(analyse, item) for item in work])
-        for done, (path, clean, output) in enumerate((result.result() for result in results), start=1):
-            if not clean:
-                failures.append((path, output))
-            if done % 20 == 0 or done == len(work):
+        pending = {pool.submit(analyse, item) for item in work}
+        while pending:
+            finished, pending = concurrent.futures.wait(pending, timeout=30,
+                                                        return_when=concurrent.futures.FIRST_COMPLETED)
+            for result in finished:
+                path, clean, output = result.result()
+                done += 1
+                if not clean:
+                    failures.append((path, output))
+            now = time.monotonic()
+            if done // 20 > shown_done // 20 or now - shown >= 30 or not pending:
                 print(f"{tool}: {done}/{len(work)} files, {len(failures)} with findings, "
-                      f"{time.monotonic() - started:.0f} s", flush=True)
+                      f"{now - started:.0f} s", flush=True)
+                shown, shown_done = now, done
     for path, output in failures:
         print(f"--- {path}\n{output}")
     if failures:

@@ -148,7 +148,8 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
         pending = {pool.submit(analyse, item) for item in work}
         while pending:
-            finished, pending = concurrent.futures.wait(pending, timeout=30,
+            left = max(0.1, 30 - (time.monotonic() - shown))
+            finished, pending = concurrent.futures.wait(pending, timeout=left,
                                                         return_when=concurrent.futures.FIRST_COMPLETED)
             for result in finished:
                 path, clean, output = result.result()

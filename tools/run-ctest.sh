@@ -15,7 +15,8 @@ ctest --test-dir "$build" --output-on-failure --parallel "${JOBS:-$(nproc)}" "$@
   while :; do
     # A read that times out (status above 128) only says that no test
     # ended for a while; any other failure is the end of ctest's output.
-    if IFS= read -r -t 30 line; then
+    wait_for=$((30 - (SECONDS - shown)))
+    if IFS= read -r -t "$((wait_for > 0 ? wait_for : 1))" line; then
       if [[ "$line" =~ ^\ *([0-9]+/[0-9]+)\ Test\ +#[0-9]+: ]]; then ended="${BASH_REMATCH[1]}"; fi
       if [[ "$line" =~ ^\ *[0-9]+/[0-9]+\ Test\ +#[0-9]+:\ .*\ Passed\ +[0-9.]+\ sec$ || "$line" =~ ^\ +Start\ +[0-9]+:\  ]]; then
         ((SECONDS - shown < 30)) && continue

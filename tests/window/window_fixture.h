@@ -15,7 +15,7 @@
 
 namespace combcalc::testing {
 
-// Under qemu-user (the arm64 stage, tests/CMakeLists.txt sets
+// Under qemu-user (the arm64 toolchain's emulator sets
 // COMBCALC_UNDER_EMULATOR) a thread that the window starts hangs on this
 // system, so a test that waits for the window's work off its event loop
 // skips itself there with this reason; the native builds run it.

@@ -22,6 +22,10 @@ name="$(dpkg-query -W -f='${source:Package}\n' "$package:$(dpkg --print-architec
 version="$(debian_source_version "$package")"
 sources="$COMBCALC_CACHE/sources/${name}_${version#*:}"
 
+# Runs from other clones may want the same source at the same time.
+mkdir -p "$COMBCALC_CACHE/sources"
+exec {lock}>"$sources.lock"
+flock "$lock"
 if [[ ! -f "$sources/.combcalc-complete" ]]; then
   if ! apt-get source --print-uris "$name=$version" >/dev/null 2>&1; then
     # The same archives and suites as the machine's binary packages, from
@@ -44,6 +48,7 @@ if [[ ! -f "$sources/.combcalc-complete" ]]; then
     fail "apt-get source --download-only $name=$version failed"
   touch "$sources/.combcalc-complete"
 fi
+exec {lock}>&-
 [[ -n "$folder" ]] || exit 0
 mkdir -p "$folder"
 dsc="$(find "$sources" -maxdepth 1 -name '*.dsc' | head -n 1)"

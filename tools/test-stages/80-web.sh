@@ -74,7 +74,7 @@ ctest_pid=$!
 # unittest's line for each test, as it ends, with the time so far.
 started=$SECONDS
 tail -n +1 -F --pid="$ctest_pid" "$browser/browser.log" 2>/dev/null | while IFS= read -r line; do
-  [[ "$line" == *' ... '* ]] && printf '%4d s %s\n' $((SECONDS - started)) "$line"
+  if [[ "$line" == *' ... '* ]]; then printf '%4d s %s\n' $((SECONDS - started)) "$line"; fi
 done
 wait "$ctest_pid" || { cat "$scratch/ctest-web"; fail "browser tests failed"; }
 tail -n 3 "$browser/browser.log"

@@ -71,9 +71,11 @@ browser="$build/tests/web_browser_test"
 rm -rf "$browser"
 ctest --test-dir "$build" -L web --no-tests=error --output-on-failure >"$scratch/ctest-web" 2>&1 &
 ctest_pid=$!
-# unittest's line for each test, as it ends, with the time so far.
+# unittest's line for each test, as it ends, with the time so far; tail
+# fails where the log did not exist yet when it started, which says
+# nothing about the tests (ctest's status does).
 started=$SECONDS
-tail -n +1 -F --pid="$ctest_pid" "$browser/browser.log" 2>/dev/null | while IFS= read -r line; do
+{ tail -n +1 -F --pid="$ctest_pid" "$browser/browser.log" 2>/dev/null || true; } | while IFS= read -r line; do
   if [[ "$line" == *' ... '* ]]; then printf '%4d s %s\n' $((SECONDS - started)) "$line"; fi
 done
 wait "$ctest_pid" || { cat "$scratch/ctest-web"; fail "browser tests failed"; }

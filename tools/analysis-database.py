@@ -15,6 +15,7 @@ nothing.
 import glob
 import json
 import os
+import re
 import shlex
 import sys
 
@@ -50,6 +51,10 @@ def main():
             if path in seen or not (path == "main.cpp" or path.split(os.sep)[0] in OWN_FOLDERS):
                 continue
             seen.add(path)
+            # Warnings as errors are the compiler's part (stage 10): here
+            # clang's own warnings would end an analyser's run on the file.
+            if "command" in entry:
+                entry["command"] = re.sub(r" -Werror(?= )", "", entry["command"])
             entries.append(entry)
     model = next(e for e in entries if os.path.relpath(e["file"], root).split(os.sep)[0] == MODEL_FOLDER)
     for path in sorted(glob.glob(os.path.join(root, EMSCRIPTEN_FOLDER, "*.cpp"))):

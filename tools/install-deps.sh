@@ -84,8 +84,9 @@ unpack_sysroots() {
     cmp -s "$file" "$sysroot/.combcalc-packages" && continue
     if ! dpkg --print-foreign-architectures | grep -qx "$list"; then
       "${as_root[@]}" dpkg --add-architecture "$list"
-      apt_quietly apt-get update
+      updated=0
     fi
+    ((updated)) || { apt_quietly apt-get update; updated=1; }
     mapfile -t packages < <(grep -Ev '^\s*(#|$)' "$file")
     echo "install-deps: unpacking ${packages[*]} into $sysroot"
     download="$(mktemp -d)"
@@ -108,11 +109,18 @@ apt_quietly() {
     exit 1
   }
 }
+# apt's lists are read again only where a package is missing or a
+# sysroot is to be unpacked, once for all of them, with every foreign
+# architecture that either needs already added.
+updated=1
 if ((${#missing[@]} == 0)); then
   generate_locales
   unpack_sysroots
   exit 0
 fi
+for list in "${lists[@]}"; do
+  [[ -f "$here/debian-sysroot-$list.txt" ]] && foreign+=("$list")
+done
 for architecture in $(printf '%s\n' "${foreign[@]}" | sort -u); do
   if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
     "${as_root[@]}" dpkg --add-architecture "$architecture"

@@ -147,7 +147,9 @@ std::string ShownTextProblem(const QString& shown, const QString& expected) {
 
 class WindowAbuseTest : public testing::MainWindowTest {
  protected:
+  // The random clicks reach the slow counts and tables.
   void SetUp() override {
+    if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
     // Every block of the definition tables must be there: a block that is

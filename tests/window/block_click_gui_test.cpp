@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBlock, BlockClickTest, ::testing::ValuesIn(kClickC
 // when it is ready, and of many quick clicks only the last one's answer is
 // shown, also when a quick click comes after slow ones.
 TEST_F(MainWindowTest, SlowPartitionClicksLeaveTheEventLoopFreeAndTheLastOneWins) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   const CountingRoutine& exactly = *FindCountingRoutine("PartitionsExactly");
   ASSERT_TRUE(AnswerClickIsSlow(exactly, "4833", "28999"));
   QLineEdit* result = Box(QStringLiteral("Edit41"));

@@ -202,6 +202,7 @@ TEST_P(ExactCountGuiTest, OverflowsGetTheCountUnderTheUnchangedMessage) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountIsPendingUntilItArrives) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   // PartitionsAtMost(20000, 100): a count the window does not wait for.
   ASSERT_TRUE(IsSlow("PartitionsAtMost", 20000, 100));
   Type(QStringLiteral("Edit36"), QStringLiteral("100"));
@@ -230,6 +231,7 @@ TEST_P(ExactCountGuiTest, ASlowCountIsPendingUntilItArrives) {
 }
 
 TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   Type(QStringLiteral("Edit36"), QStringLiteral("100"));
   Type(QStringLiteral("Edit37"), QStringLiteral("20000"));
   RunExpectingNoBox([&] { Button(QStringLiteral("Button13"))->click(); });
@@ -244,6 +246,7 @@ TEST_P(ExactCountGuiTest, ANewClickOnTheBlockDropsTheOlderCount) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountArrivesInTheOpenErrorBox) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   ASSERT_TRUE(IsSlow("PartitionsAtMost", 40000, 1000));
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));
@@ -327,6 +330,7 @@ TEST_P(ExactCountGuiTest, TheKeyboardOpensTheTooltipAndLeavingClosesIt) {
 }
 
 TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   Compute("Button6", nullptr, nullptr, "Edit17", "20");
   QLineEdit* result = Box(QStringLiteral("Edit18"));
   QPushButton* ok = Button(QStringLiteral("Button6"));
@@ -361,6 +365,7 @@ TEST_P(ExactCountGuiTest, AnOpenTooltipFollowsANewResult) {
 }
 
 TEST_P(ExactCountGuiTest, TheAnnouncementAddsTheCountWhereTheShownNumberIsNotIt) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   struct Case {
     const char* button;
     const char* kBox;
@@ -443,6 +448,7 @@ TEST_P(ExactCountGuiTest, TheMenuEntryCopiesTheLastClicksCountAfterAnError) {
 }
 
 TEST_P(ExactCountGuiTest, ASlowCountAfterAnErrorIsCopiedOnceItArrives) {
+  if (testing::ThreadsHangHere()) GTEST_SKIP() << testing::kThreadsHangHere;
   // The box is closed at once, long before the count is done.
   Type(QStringLiteral("Edit36"), QStringLiteral("1000"));
   Type(QStringLiteral("Edit37"), QStringLiteral("40000"));

@@ -7,12 +7,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "tests/window/gui_fixture.h"
 #include "window/main_window.h"
 
 namespace combcalc::testing {
+
+// Under qemu-user (the arm64 toolchain's emulator sets
+// COMBCALC_UNDER_EMULATOR) a thread that the window starts hangs on this
+// system, so a test that waits for the window's work off its event loop
+// skips itself there with this reason; the native builds run it.
+inline bool ThreadsHangHere() {
+  return std::getenv("COMBCALC_UNDER_EMULATOR") != nullptr;
+}
+inline constexpr const char* kThreadsHangHere =
+    "waits for work off the event loop, and threads hang under this emulator";
 
 // The ways a user presses an OK button.
 enum class Way { kMouse, kEnter, kKeypadEnter, kSpace };

@@ -8,13 +8,14 @@
 # tools/lsan-suppressions.txt (none have shown up, so the file does not
 # exist yet); nothing else is.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-asan"
 # Line tables only (-g1): the reports' stack traces need no more, and full
 # debug information costs a fifth to a third of the compile time.
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCOMBCALC_SANITIZE=ON \
-  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF -DCOMBCALC_TEST_SIZE=small >/dev/null
-cmake --build "$build" --parallel "$JOBS" >/dev/null
+  -DCOMBCALC_WERROR=ON -DCOMBCALC_BUILD_BENCH=OFF -DCOMBCALC_TEST_SIZE=small
+build_targets "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 suppressions="$ROOT/tools/lsan-suppressions.txt"

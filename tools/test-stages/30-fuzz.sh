@@ -11,10 +11,10 @@ build="$ROOT/build-fuzz"
 seconds="${FUZZ_SECONDS:-45}"
 scratch_folder
 
-CXX=clang++ cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_FUZZ=ON -DCOMBCALC_WERROR=ON \
-  -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
+CXX=clang++ configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_FUZZ=ON -DCOMBCALC_WERROR=ON \
+  -DCOMBCALC_BUILD_BENCH=OFF
 targets=(text_to_integer real_to_text block_road exact_count)
-cmake --build "$build" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}" >/dev/null
+build_targets "$build" "${targets[@]/#/fuzz_}"
 
 # The targets run side by side: each has its FUZZ_SECONDS of wall time, and
 # the stage waits for the slowest instead of adding the three up.

@@ -2,11 +2,13 @@
 # clang-format (every C++ file laid out as .clang-format says), clang-tidy
 # (checks in .clang-tidy, every finding an error) and cppcheck (warning,
 # performance and portability checks; suppressions in
-# tools/cppcheck-suppressions.txt) over the project's own sources: engine, exact,
-# text, definition, window, cli, web, tools, tests, fuzz targets, benchmarks
-# and main.cpp, from a compilation database that needs no build; the web
-# edition's C++ with emscripten's headers (tools/install-deps.sh web). About
-# 3 minutes on two cores.
+# tools/cppcheck-suppressions.txt) over the project's own sources (engine,
+# exact, text, definition, window, cli, web, tools, tests, fuzz targets,
+# benchmarks and main.cpp), from the main build's compilation database, the
+# web edition's C++ with emscripten's headers (tools/install-deps.sh web),
+# each file where its cache has not seen it clean (tools/analysis-run.py):
+# about 4 minutes on two cores with an empty cache, seconds for a small
+# change.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-analysis"
@@ -31,33 +33,52 @@ fi
 }
 echo "${#sources[@]} C++ files are laid out as .clang-format says"
 
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DCOMBCALC_BUILD_BENCH=ON -DCOMBCALC_TEST_SIZE=large >/dev/null
-
+# The main build's compilation database (common.sh, which stage 10
+# configures the same way) with the project's own sources only
+# (tools/analysis-database.py).
+configure_main_build
 database="$build/analysis"
 mkdir -p "$database"
-# The project's own sources only (tools/analysis-database.py), the web
-# edition's with the headers of emscripten's sysroot, which lies in its cache.
+# The web edition's sources with the headers of emscripten's sysroot, which
+# lies in its cache.
 "$ROOT/tools/install-deps.sh" web
 emscripten_include="$(em-config CACHE)/sysroot/include"
-python3 "$ROOT/tools/analysis-database.py" "$ROOT" "$build/compile_commands.json" "$database/compile_commands.json" \
-  "$emscripten_include"
+python3 "$ROOT/tools/analysis-database.py" "$ROOT" "$main_build/compile_commands.json" \
+  "$database/compile_commands.json" "$emscripten_include"
 
-echo "--- clang-tidy (silent until it ends: about two minutes on two cores)"
+# What the change touched: the files that differ from where it left main
+# (origin/main's merge base), or on main itself (a clean clone in CI) from
+# the last commit's first parent, uncommitted changes included. The
+# analysers take those files and every file including them again, beside
+# the files whose key (tools/analysis-run.py) they have not seen clean.
+touched="$build/touched"
+: >"$touched"
+if git -C "$ROOT" rev-parse --verify -q HEAD >/dev/null; then
+  base="$(git -C "$ROOT" merge-base HEAD origin/main 2>/dev/null || true)"
+  if [[ -z "$base" || "$base" == "$(git -C "$ROOT" rev-parse HEAD)" ]]; then
+    base="$(git -C "$ROOT" rev-parse -q --verify HEAD^1 || true)"
+  fi
+  [[ -z "$base" ]] || git -C "$ROOT" diff --name-only "$base" -- >"$touched"
+fi
+echo "$(wc -l <"$touched") files touched by the change"
+analysis_cache="$COMBCALC_CACHE/analysis"
+
 root_pattern="$(printf '%s' "$ROOT" | sed 's/[.[\*^$()+?{|]/\\&/g')"
-run-clang-tidy-14 -p "$database" -quiet -j "$JOBS" \
-  -header-filter "^$root_pattern/(engine|exact|text|definition|window|cli|web|tools|tests|fuzz|bench)/" \
-  "^$root_pattern/(engine|exact|text|definition|window|cli|web|tools|tests|fuzz|bench)/|^$root_pattern/main\.cpp$" \
-  >"$build/clang-tidy.log" 2>&1 || {
-  grep -E -A4 '(warning|error):' "$build/clang-tidy.log" | grep -v '^clang-tidy-14 ' | head -n 200
-  fail "clang-tidy findings (full log: $build/clang-tidy.log)"
-}
+own="(engine|exact|text|definition|window|cli|web|tools|tests|fuzz|bench)"
+echo "--- clang-tidy"
+python3 "$ROOT/tools/analysis-run.py" clang-tidy "$ROOT" "$database/compile_commands.json" \
+  "$analysis_cache/clang-tidy" "$JOBS" "$touched" -- \
+  clang-tidy-14 -header-filter "^$root_pattern/$own/" ||
+  fail "clang-tidy findings (above)"
 
-echo "--- cppcheck (silent until it ends)"
-cppcheck --project="$database/compile_commands.json" --std=c++20 --library=qt --library=googletest \
+echo "--- cppcheck"
+python3 "$ROOT/tools/analysis-run.py" cppcheck "$ROOT" "$database/compile_commands.json" \
+  "$analysis_cache/cppcheck" "$JOBS" "$touched" -- \
+  cppcheck --std=c++20 --library=qt --library=googletest \
   --library="$ROOT/tools/cppcheck-emscripten.cfg" \
   --enable=warning,performance,portability --inline-suppr \
   --suppressions-list="$ROOT/tools/cppcheck-suppressions.txt" \
-  --error-exitcode=1 --quiet -j "$JOBS" \
-  --template='{file}:{line}: {severity}: {message} [{id}]'
+  --error-exitcode=1 --quiet \
+  --template='{file}:{line}: {severity}: {message} [{id}]' ||
+  fail "cppcheck findings (above)"
 echo "40-static-analysis: the layout, clang-tidy and cppcheck are clean"

@@ -10,11 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$ROOT/build-soft"
 # No debug information: nothing here reads it, and it costs a fifth to a
 # third of the compile time.
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
+configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOMBCALC_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCOMBCALC_SOFT_EXTENDED=ON -DCOMBCALC_QT=OFF \
-  -DCOMBCALC_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$JOBS" >/dev/null
+  -DCOMBCALC_BUILD_BENCH=OFF
+build_targets "$build"
 "$ROOT/tools/run-ctest.sh" "$build"
 configure_main_build
 build_main combcalc-cli
-bash "$ROOT/tools/compare-batch.sh" 1000000 "$main_build/cli/combcalc-cli" "$build/cli/combcalc-cli"
+step --show "a million batch lines against the x87 build's" \
+  bash "$ROOT/tools/compare-batch.sh" 1000000 "$main_build/cli/combcalc-cli" "$build/cli/combcalc-cli"

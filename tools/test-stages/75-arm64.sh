@@ -10,13 +10,12 @@ scratch_folder
 triplet=aarch64-linux-gnu
 cross_build arm64 "$triplet" "ARM aarch64" -DCOMBCALC_BUILD_BENCH=OFF -DCOMBCALC_TEST_SIZE=small
 # A thread started under qemu-user hangs on this system, so the window's
-# work off its event loop (the slow exact counts and partition tables) is
-# left to the native stages (10 and 76): the tests that wait for a slow
-# count or table, and the random clicks of the abuse test, which reach them.
-# The exact counts' own threads are off in cross builds for the same reason.
-off_the_loop='ExactCountGuiTest[.](ASlowCount|ANewClickOnTheBlockDropsTheOlderCount|AnOpenTooltipFollowsANewResult|TheAnnouncementAddsTheCount)'
-off_the_loop+='|MainWindowTest[.]SlowPartitionClicks|WindowAbuseTest[.]'
-cross_test "qemu-aarch64-static -L /usr/$triplet" -E "$off_the_loop"
+# tests that wait for its work off the event loop (the slow exact counts
+# and partition tables, and the random clicks of the abuse test, which reach
+# them) skip themselves under the emulator (tests/window/window_fixture.h)
+# and are left to the native stages (10 and 76). The exact counts' own
+# threads are off in cross builds for the same reason.
+cross_test "qemu-aarch64-static -L /usr/$triplet"
 
 cross_packages arm64
 depends="$(dpkg-deb -f "$build/combcalc_${version}_arm64.deb" Depends)"

@@ -14,12 +14,13 @@
 # the page opened from disk, and the worker's module against the native
 # combcalc-cli on 10 000 random lines; ctest -L web of the main build, which
 # this stage configures with the site), and its figures (web/tests/measure.py).
-# About 8 minutes on two cores, GMP's build (2.5 minutes) included; the
-# first run on a machine also builds MPFR and FLINT for WebAssembly (about
-# 10 minutes on six busy cores), which later runs take from the cache.
+# About 8 minutes on two cores, GMP's build (2.5 minutes, once into the
+# cache) included; the first run on a machine also builds MPFR and FLINT
+# for WebAssembly (about 10 minutes on six busy cores), once into the cache.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/tools/install-deps.sh" browser
+axe_version="$(sed -n 's/^axe-core \([0-9.]*\)$/\1/p' "$ROOT/tools/npm-packages.txt")"
 scratch_folder
 export XDG_RUNTIME_DIR="$scratch"
 SECONDS=0
@@ -40,13 +41,10 @@ lap "build (tools/web.sh)"
 lap "ctest of the emscripten build"
 
 # axe-core, the accessibility rules the browser tests run, from the npm
-# registry into the emscripten build folder, once for each version.
-axe_version=4.14.1
-axe="$wasm/axe/node_modules/axe-core"
-if [[ "$(node -p "require('$axe/package.json').version" 2>/dev/null)" != "$axe_version" ]]; then
-  command -v npm >/dev/null || "$ROOT/tools/install-deps.sh" npm
-  npm install --prefix "$wasm/axe" --no-save --no-audit --no-fund --loglevel=error "axe-core@$axe_version" >/dev/null
-fi
+# registry into the cache, once for each version (tools/test.sh fetches it
+# before its first stage).
+npm_package axe-core "$axe_version"
+axe="$npm_folder"
 lap "axe-core $axe_version (npm)"
 
 # The native reference: the main build (stage 10), configured so that the
@@ -57,31 +55,43 @@ configure_main_build "$site" "$axe/axe.min.js"
 build_main combcalc-cli window_controls_dump
 native="$build/cli/combcalc-cli"
 node_cli="node $wasm/cli/combcalc-cli.js"
-bash "$ROOT/tools/compare-batch.sh" 100000 "$native" "$node_cli" | tee "$scratch/compare-c"
-bash "$ROOT/tools/compare-batch.sh" 20000 "env LC_ALL=de_DE.UTF-8 $native" \
-  "env LC_ALL=de_DE.UTF-8 $node_cli" | tee "$scratch/compare-de"
+compare() {  # compare NAME LINES REFERENCE OTHER [OPTION...]: compare-batch.sh as a step, its line kept
+  local name="$1"
+  shift
+  step --show "$name" bash "$ROOT/tools/compare-batch.sh" "$@" | tee -a "$scratch/compare"
+}
+compare "100 000 lines under Node" 100000 "$native" "$node_cli"
+compare "20 000 lines with ','" 20000 "env LC_ALL=de_DE.UTF-8 $native" "env LC_ALL=de_DE.UTF-8 $node_cli"
 # The exact counts from GMP built for WebAssembly against the machine's.
-bash "$ROOT/tools/compare-batch.sh" 20000 "$native" "$node_cli" --exact | tee "$scratch/compare-exact"
+compare "20 000 lines with --exact" 20000 "$native" "$node_cli" --exact
 lap "combcalc-cli.js against combcalc-cli"
 
-echo "--- the page's browser tests in headless Chromium (about a minute, silent)"
+echo "--- the page's browser tests in headless Chromium (a line for each test)"
 # The test writes its log and pictures here; none may be left from a run before.
 browser="$build/tests/web_browser_test"
 rm -rf "$browser"
-ctest --test-dir "$build" -L web --no-tests=error --output-on-failure >"$scratch/ctest-web" ||
-  { cat "$scratch/ctest-web"; fail "browser tests failed"; }
+ctest --test-dir "$build" -L web --no-tests=error --output-on-failure >"$scratch/ctest-web" 2>&1 &
+ctest_pid=$!
+# unittest's line for each test, as it ends, with the time so far; tail
+# fails where the log did not exist yet when it started, which says
+# nothing about the tests (ctest's status does).
+started=$SECONDS
+{ tail -n +1 -F --pid="$ctest_pid" "$browser/browser.log" 2>/dev/null || true; } | while IFS= read -r line; do
+  if [[ "$line" == *' ... '* ]]; then printf '%4d s %s\n' $((SECONDS - started)) "$line"; fi
+done
+wait "$ctest_pid" || { cat "$scratch/ctest-web"; fail "browser tests failed"; }
 tail -n 3 "$browser/browser.log"
 for picture in screenshot-web screenshot-phone; do
   file -b "$browser/$picture.png" | grep -q '^PNG image data' || fail "no $picture.png"
 done
 lap "browser tests (ctest -L web)"
 
-echo "--- the page's figures in headless Chromium"
-/usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
+step --show "the page's figures in headless Chromium" \
+  /usr/bin/python3 "$ROOT/web/tests/measure.py" --site "$site" --clicks 10 --loads 3 | tee "$scratch/figures"
 lap "figures (headless Chromium)"
 
 echo "--- 80-web summary"
-grep -h '^compare-batch' "$scratch/compare-c" "$scratch/compare-de" "$scratch/compare-exact"
+grep -h '^compare-batch' "$scratch/compare"
 grep -E '^(Ran|OK|FAILED)' "$browser/browser.log" | tr '\n' ' '
 echo
 grep -oE "(Chromium's installability errors: .*|axe-core with the error box open: .*|ready offline in [0-9]+ ms)" "$browser/browser.log" || true

@@ -10,17 +10,15 @@
 #
 #   tools/flint-from-source.sh PREFIX GMP_PREFIX [JOBS] [TARGET]   TARGET: wasm (default) or a triplet
 #
-# The sources come through apt-get source, which needs a deb-src entry: one
-# is added beside the machine's deb entries when apt knows no source yet.
+# The sources come from tools/debian-source.sh, downloaded once.
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 prefix="$1"
 gmp="$2"
 jobs="${3:-$(nproc)}"
 target="${4:-wasm}"
 work="$prefix.work"
 
-as_root=()
-if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
 
 source_version() {  # source_version PACKAGE: its source version here, or apt's candidate
   local found
@@ -43,29 +41,10 @@ if [[ -f "$prefix/lib/libmpfr.a" && -f "$stamp" && "$(cat "$stamp")" == "$wanted
   exit 0
 fi
 
-if ! apt-get source --print-uris "mpfr4=$mpfr_version" >/dev/null 2>&1; then
-  # The same archives and suites as the machine's binary packages, from
-  # its deb822 file or else from its one-line list.
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sources=/etc/apt/sources.list.d/combcalc-deb-src.sources
-    sed -n '/^Types:.*deb/,$p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types:.*/Types: deb-src/' | "${as_root[@]}" tee "$sources" >/dev/null
-  else
-    sources=/etc/apt/sources.list.d/combcalc-deb-src.list
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | "${as_root[@]}" tee "$sources" >/dev/null
-  fi
-  "${as_root[@]}" apt-get update -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
-    -o APT::Get::List-Cleanup=0 >/dev/null
-fi
-
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-unpack() {  # unpack SOURCE VERSION FOLDER-GLOB: the unpacked source's folder
-  (cd "$work" && apt-get source -qq "$1=$2" >/dev/null 2>&1)
-  local folder
-  folder="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$3" | head -n 1)"
-  [[ -n "$folder" ]] || { echo "flint-from-source: apt-get source gave no $3 folder" >&2; exit 1; }
-  echo "$folder"
+unpack() {  # unpack PACKAGE: the unpacked source of the machine's binary PACKAGE
+  "$here/debian-source.sh" "$1" "$work"
 }
 failed() {  # failed WHAT FOLDER
   echo "flint-from-source: $1 failed; its logs are in $2" >&2
@@ -73,7 +52,7 @@ failed() {  # failed WHAT FOLDER
 }
 
 SECONDS=0
-mpfr_source="$(unpack mpfr4 "$mpfr_version" 'mpfr4-*')"
+mpfr_source="$(unpack libmpfr-dev)"
 mkdir -p "$work/mpfr"
 if [[ "$target" == wasm ]]; then
   # Configure's own test programs run under Node.
@@ -92,7 +71,7 @@ mpfr_seconds=$SECONDS
 
 if [[ "$target" == wasm ]]; then
   SECONDS=0
-  flint_source="$(unpack flint "$flint_version" 'flint-*')"
+  flint_source="$(unpack libflint-dev)"
   # FLINT's own configure builds in its source folder. It tells the byte
   # order from a compiled program's bytes, which emscripten leaves in the
   # .wasm beside the program it names; WebAssembly is little-endian.

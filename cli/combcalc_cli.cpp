@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#endif
+#if COMBCALC_WINDOWS
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 namespace {
@@ -310,10 +315,21 @@ int Run(std::vector<std::string_view> arguments) {
   return RunOne(arguments, exact);
 }
 
+// The streams carry bytes on every system: a line ends in LF alone, and no
+// byte (Windows' Ctrl-Z) ends the input early; a CR before an LF is the
+// batch reader's to drop. A stream that is not open keeps its mode, and its
+// reads and writes fail where they are checked.
+void UseBinaryStandardStreams() {
+#if COMBCALC_WINDOWS
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   combcalc::ResetFloatingPointUnit();
+  UseBinaryStandardStreams();
   combcalc::UpdateDecimalSeparatorFromLocale();
   // Memory may run out outside any one line too; what was written stays
   // written, and the rest is said to be lost.

@@ -8,16 +8,12 @@
 #
 #   tools/gmp-from-source.sh PREFIX [JOBS] [TARGET]    TARGET: wasm (default) or a triplet
 #
-# The source comes through apt-get source, which needs a deb-src entry: one
-# is added beside the machine's deb entries when apt knows no source yet.
+# The source comes through tools/debian-source.sh.
 set -euo pipefail
 prefix="$1"
 jobs="${2:-$(nproc)}"
 target="${3:-wasm}"
 work="$prefix.work"
-
-as_root=()
-if [[ $(id -u) != 0 ]]; then as_root=(sudo); fi
 
 version="$(dpkg-query -W -f='${source:Version}\n' "libgmp-dev:$(dpkg --print-architecture)" 2>/dev/null | head -n 1 || true)"
 [[ -n "$version" ]] || version="$(apt-cache policy libgmp-dev | awk '/Candidate:/ { print $2 }')"
@@ -32,26 +28,8 @@ if [[ -f "$prefix/lib/libgmp.a" && -f "$stamp" && "$(cat "$stamp")" == "$version
   exit 0
 fi
 
-if ! apt-get source --print-uris "gmp=$version" >/dev/null 2>&1; then
-  # The same archives and suites as the machine's binary packages, from
-  # its deb822 file or else from its one-line list.
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sources=/etc/apt/sources.list.d/combcalc-deb-src.sources
-    sed -n '/^Types:.*deb/,$p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types:.*/Types: deb-src/' | "${as_root[@]}" tee "$sources" >/dev/null
-  else
-    sources=/etc/apt/sources.list.d/combcalc-deb-src.list
-    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list | "${as_root[@]}" tee "$sources" >/dev/null
-  fi
-  "${as_root[@]}" apt-get update -o Dir::Etc::sourcelist="$sources" -o Dir::Etc::sourceparts=- \
-    -o APT::Get::List-Cleanup=0 >/dev/null
-fi
-
 rm -rf "$work" "$prefix"
-mkdir -p "$work"
-(cd "$work" && apt-get source -qq "gmp=$version" >/dev/null)
-source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*' | head -n 1)"
-[[ -n "$source_dir" ]] || { echo "gmp-from-source: apt-get source gave no gmp folder" >&2; exit 1; }
+source_dir="$("$(dirname "${BASH_SOURCE[0]}")/debian-source.sh" gmp "$version" "$work")"
 
 # Debian's source leaves out the manual, whose folder configure still lists.
 if [[ ! -f "$source_dir/doc/Makefile.in" ]]; then

@@ -28,10 +28,11 @@ mkdir -p "$cache"
 
 # No debug information: the packages are stripped, and it costs a fifth to
 # a third of the compile time. ccache keeps the compiled files beside the
-# libraries, so that a later build of the same sources takes seconds.
+# libraries, so that a later build of the same sources takes seconds, from
+# any clone (paths inside it count from it).
 launcher=()
 if command -v ccache >/dev/null; then
-  export CCACHE_DIR="$cache/ccache"
+  export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$root"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triplet.cmake" "${launcher[@]}" \

@@ -24,9 +24,15 @@ background_pids+=($!)
 # wine's own services started once beside it, with no output: a service
 # that a test's program started would hold that test's output open, and
 # ctest would wait for it until the server ends. Both end with the stage.
-mkdir -p "$WINEPREFIX"
+# A new prefix is set up first, by a server of its own that ends with the
+# set-up: with the set-up's server kept on, every window test took 20 s
+# longer.
+if [[ ! -d "$WINEPREFIX/drive_c" ]]; then
+  wineboot --init </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
 wineserver -p
-wineboot --init </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
 end_wine() {
   local prefix
   for prefix in "$build/wine" "$scratch/user"; do
@@ -46,8 +52,10 @@ file "$build/combcalc.exe" | grep -q "PE32+ executable (GUI) x86-64" ||
 export WINEPATH="Z:$(sed -n 's/^COMBCALC_WINDOWS_LIBRARIES:[A-Z]*=//p' "$build/CMakeCache.txt")/qt/bin"
 # The desktop process that wine starts for the first window, started here
 # by the program that dumps the window's controls (read for the clicks
-# below), for the same reason.
-geometry="$(QT_QPA_PLATFORM=windows wine "$build/tests/window_controls_dump.exe" </dev/null 2>/dev/null)"
+# below), for the same reason: into a file, which it may hold open.
+QT_QPA_PLATFORM=windows wine "$build/tests/window_controls_dump.exe" </dev/null \
+  >"$scratch/controls.json" 2>/dev/null
+geometry="$(cat "$scratch/controls.json")"
 # Every test, the window's one at a time (tests/CMakeLists.txt), but for
 # these, which are left to the native stages:
 # - the two that hold each label to its design size: their text is drawn in
@@ -60,7 +68,9 @@ geometry="$(QT_QPA_PLATFORM=windows wine "$build/tests/window_controls_dump.exe"
 wine_left_out='MainWindowTest[.](EveryControlStandsWhereTheLayoutPutsIt|LabelsReachUnderOtherControlsOnly)'
 wine_left_out+='|WindowAbuseTest[.]RandomTextsAndClicks|ExactCountGuiTest[.]ANewClickOnTheBlockDropsTheOlderCount'
 wine_left_out+='|AccessibleTextTest[.]TheContextMenuSpeaksTheChosenLanguage'
-LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" -E "$wine_left_out"
+# Now and then one of many wine programs started together ends at once,
+# with no output; a test is failed only when its second run fails too.
+LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" -E "$wine_left_out" --repeat until-pass:2
 configure_main_build
 build_main combcalc-cli
 wine_cli="wine $build/cli/combcalc-cli.exe"

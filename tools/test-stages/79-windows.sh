@@ -62,7 +62,7 @@ geometry="$(cat "$scratch/controls.json")"
 #   wine's fonts, not Windows' own, and comes out taller;
 # - the slowest, which take from 35 s to over 2 minutes each under wine (a
 #   real window's menus and repaints through wine's X driver) where the
-#   other window tests take about 100 s together: the random texts and
+#   other window tests take about 1 to 2 s each: the random texts and
 #   clicks, the newer click dropping an older slow count, and the context
 #   menu in each language.
 wine_left_out='MainWindowTest[.](EveryControlStandsWhereTheLayoutPutsIt|LabelsReachUnderOtherControlsOnly)'

@@ -1,5 +1,5 @@
-// combcalc-cli's decimal separator, from the C library's locale: the tool
-// links no Qt.
+// combcalc-cli's decimal separator, from the system's own locale settings
+// (text/c_locale_separator.h): the tool links no Qt.
 #include "text/c_locale_separator.h"
 #include "text/decimal_separator.h"
 #include "text/locale_separator.h"

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@
 
 #include <csignal>
 #endif
+#if COMBCALC_WINDOWS
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -40,8 +46,26 @@ constexpr int kExitCalculatorError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitOutputFailed = 3;
 
+// Windows' C library buffers standard error too; flushed at once, each
+// message comes before the output lines that follow it, as elsewhere.
 void PrintError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The errno of a failed write, read right after it. Windows' C library
+// gives EINVAL for a pipe whose reader has gone; its system error tells
+// that case, which is EPIPE everywhere else.
+int WriteErrno() {
+  const int error = errno;
+#if COMBCALC_WINDOWS
+  const DWORD system = GetLastError();
+  if (error == EINVAL && (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE ||
+                          system == ERROR_PIPE_NOT_CONNECTED)) {
+    return EPIPE;
+  }
+#endif
+  return error;
 }
 
 std::string RoutineNames() {
@@ -81,10 +105,10 @@ class Output {
     errno = 0;
     const bool written = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size() &&
                          std::fflush(stdout) == 0;
+    const int error = written ? 0 : WriteErrno();
     text_.clear();
     if (!written) {
       failed_ = true;
-      const int error = errno;
       PrintError(std::string("combcalc-cli: cannot write the output: ") +
                  (error != 0 ? std::strerror(error) : "write error") + "\n");
     }
@@ -313,10 +337,21 @@ int Run(std::vector<std::string_view> arguments) {
   return RunOne(arguments, exact);
 }
 
+// The streams carry bytes on every system: a line ends in LF alone, and no
+// byte (Windows' Ctrl-Z) ends the input early; a CR before an LF is the
+// batch reader's to drop. A stream that is not open keeps its mode, and its
+// reads and writes fail where they are checked.
+void UseBinaryStandardStreams() {
+#if COMBCALC_WINDOWS
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   combcalc::ResetFloatingPointUnit();
+  UseBinaryStandardStreams();
   combcalc::UpdateDecimalSeparatorFromLocale();
   // Memory may run out outside any one line too; what was written stays
   // written, and the rest is said to be lost.

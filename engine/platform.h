@@ -69,6 +69,15 @@
 #define COMBCALC_LINUX 0
 #endif
 
+// The target is Windows (mingw-w64): its own interfaces (windows.h) for
+// the user's regional settings, and a C library whose standard streams
+// translate line ends unless set to binary.
+#if defined(_WIN32)
+#define COMBCALC_WINDOWS 1
+#else
+#define COMBCALC_WINDOWS 0
+#endif
+
 // Inlining forced either way, where the compiler takes such attributes.
 #if defined(__GNUC__)
 #define COMBCALC_NOINLINE [[gnu::noinline]]

@@ -8,8 +8,10 @@
 # calculator), "test" (tools/debian-packages-test.txt: what the tests need
 # on top, and the locales of tools/debian-locales-test.txt), "arm64",
 # "i386", "s390x" or "riscv64" (tools/debian-packages-ARCH.txt: that
-# target's build and its tests), "web" (tools/debian-packages-web.txt: the
-# web edition's build), "browser" (tools/debian-packages-browser.txt: its
+# target's build and its tests), "windows"
+# (tools/debian-packages-windows.txt: the Windows x64 build, its packages and
+# its tests under wine), "web" (tools/debian-packages-web.txt: the web
+# edition's build), "browser" (tools/debian-packages-browser.txt: its
 # browser tests), "npm" (tools/debian-packages-npm.txt: npm, where Node
 # comes without it) or "screenreader" (tools/debian-packages-screenreader.txt:
 # Orca for tools/screen-reader-check.sh); without one, run and test. A package named with an
@@ -24,7 +26,7 @@ wanted=()
 for list in "${lists[@]}"; do
   file="$here/debian-packages-$list.txt"
   [[ "$list" =~ ^[a-z0-9]+$ && -f "$file" ]] ||
-    { echo "install-deps: no package list '$list' (run, test, arm64, i386, s390x, riscv64, web, browser, npm, screenreader)" >&2; exit 2; }
+    { echo "install-deps: no package list '$list' (run, test, arm64, i386, s390x, riscv64, windows, web, browser, npm, screenreader)" >&2; exit 2; }
   mapfile -t -O "${#wanted[@]}" wanted < <(grep -Ev '^\s*(#|$)' "$file")
 done
 native="$(dpkg --print-architecture)"

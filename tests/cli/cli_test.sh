@@ -87,6 +87,12 @@ check batch-no-last-newline 0 $'10\n24' bash -c "printf 'Combinations\t5\t2\nArr
 check batch-many-tabs 2 $'usage: Combinations takes N_TEXT and K_TEXT\n10' bash -c \
   "{ printf 'Combinations'; head -c 3000000 /dev/zero | tr '\0' '\t'; printf '\nCombinations\t5\t2\n'; } | \"\$1\" --batch" _ "$cli"
 
+# Bytes in and out on every system: every line out ends in LF alone, and a
+# Ctrl-Z byte is a line's content like any other, not the input's end.
+check batch-lf-only 0 "10N24N" bash -c "printf 'Combinations\t5\t2\r\nArrangements\t4\t4\n' | \"\$1\" --batch | tr '\r\n' 'RN'" _ "$cli"
+check single-lf-only 0 "10N" bash -c "\"\$1\" Combinations 5 2 | tr '\r\n' 'RN'" _ "$cli"
+check batch-ctrl-z 2 $'10\nusage: unknown routine \'\x1a\'\n24' bash -c "printf 'Combinations\t5\t2\n\032\nArrangements\t4\t4\n' | \"\$1\" --batch" _ "$cli"
+
 # A write that fails (a full disk) is an error, with the reason on stderr;
 # nothing is reported as success.
 if [[ -w /dev/full ]]; then

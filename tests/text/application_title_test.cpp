@@ -30,6 +30,12 @@ TEST(ApplicationTitleTest, NameWithoutFolderAndFromItsFirstStopOnTheRestLowered)
       {"a name that starts with its stop", u"/home/me/.combcalc", u""},
       {"a folder alone", u"/usr/bin/", u""},
       {"nothing", u"", u""},
+      {"a Windows path", u"C:\\Apps\\combcalc 1.0\\combcalc.exe", u"c<ombcalc>"},
+      {"a Windows path with forward slashes", u"C:/Apps/CombCalc.EXE", u"C<ombCalc>"},
+      {"both slashes, the last one counts", u"C:\\Apps/v1.2\\combcalc.exe", u"c<ombcalc>"},
+      {"a drive letter without a folder", u"d:combcalc.exe", u"c<ombcalc>"},
+      {"a network share", u"\\\\server\\share\\Calc.exe", u"C<alc>"},
+      {"a colon later in a name is the name's", u"ab:c.exe", u"a<b:c>"},
       {"a surrogate pair first stays whole", u"\U0001D49EALC.exe", u"\U0001D49E<ALC>"},
       {"a lone high half is one character", u"\xD835", u"\xD835<>"},
   };

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
@@ -83,10 +82,10 @@ const Language kRussian{"ru-RU", "ru", true};
 const Language kEnglish{"en-US", "en", false};
 
 // The window switched to a language after it was built, and back to the
-// tests' own locale (LC_ALL=C, so Russian) afterwards.
+// tests' own Russian (tests/window/gui_test_main.cpp) afterwards.
 class AccessibleTextTest : public MainWindowTest {
  protected:
-  void TearDown() override { Speak(QLocale().uiLanguages(), "ru"); }
+  void TearDown() override { Speak({QStringLiteral("ru-RU")}, "ru"); }
 
   QWidgetList Controls() const { return form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
 };

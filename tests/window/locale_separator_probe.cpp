@@ -1,12 +1,17 @@
 // The window's reader of the user's decimal separator (QLocale) and
-// combcalc-cli's (the C library) on the settings this process was started
-// with: both must give the separator named on the command line.
+// combcalc-cli's (the C library, or Windows' regional settings) on the
+// settings this process was started with: both must give the separator
+// named on the command line.
 //
 //   locale_separator_probe EXPECTED
 //
 // Exit status 0 when both give it, 1 when one does not, 77 (a skip for
 // ctest) when a locale the settings name is not generated on this machine.
+#include "engine/platform.h"
+
+#if COMBCALC_POSIX
 #include <locale.h>
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +25,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: locale_separator_probe EXPECTED\n";
     return 2;
   }
+#if COMBCALC_POSIX
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const char* name = std::getenv(variable);
     if (name == nullptr || *name == '\0') continue;
@@ -31,6 +37,7 @@ int main(int argc, char** argv) {
     }
     freelocale(named);
   }
+#endif
   const std::string expected = argv[1];
   const std::string cLibrary = combcalc::CLibraryDecimalSeparator();
   const std::string qt = combcalc::ReadLocaleDecimalSeparator();

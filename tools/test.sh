@@ -15,7 +15,7 @@ echo "=== fetching: the Debian packages, sources and npm packages that the stage
 # One apt round for every list that a stage installs; npm's only where no
 # npm is there (a Node from elsewhere brings its own, and conflicts with
 # Debian's).
-lists=(run test arm64 i386 s390x riscv64 web browser)
+lists=(run test arm64 i386 s390x riscv64 windows web browser)
 command -v npm >/dev/null || lists+=(npm)
 "$ROOT/tools/install-deps.sh" "${lists[@]}"
 # ccache comes with the test list; its figures at the end are this run's.

@@ -18,7 +18,7 @@ build="$(realpath -m "$1")"
 shift
 jobs="${JOBS:-$(nproc)}"
 triplet=x86_64-w64-mingw32
-cache="${COMBCALC_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/combcalc/windows-x64}"
+cache="${COMBCALC_WINDOWS_CACHE:-${COMBCALC_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/combcalc}/windows-x64}"
 
 "$root/tools/install-deps.sh" windows
 mkdir -p "$cache"

@@ -41,7 +41,9 @@ end_wine() {
 }
 trap 'stop_background; end_wine; rm -rf "$scratch"' EXIT
 
-"$ROOT/tools/windows.sh" "$build" -DCOMBCALC_BUILD_TESTS=ON
+# A line every 30 s while it builds: qtbase alone takes half an hour on two
+# cores the first time.
+step "the Windows build (tools/windows.sh)" "$ROOT/tools/windows.sh" "$build" -DCOMBCALC_BUILD_TESTS=ON
 file "$build/cli/combcalc-cli.exe" | grep -q "PE32+ executable (console) x86-64" ||
   fail "combcalc-cli.exe is not a Windows x64 console program"
 file "$build/combcalc.exe" | grep -q "PE32+ executable (GUI) x86-64" ||

@@ -27,6 +27,8 @@ background_pids+=($!)
 # A new prefix is set up first, by a server of its own that ends with the
 # set-up: with the set-up's server kept on, every window test took 20 s
 # longer.
+# wine makes the prefix's folder, but not the folders above it.
+mkdir -p "$build"
 if [[ ! -d "$WINEPREFIX/drive_c" ]]; then
   wineboot --init </dev/null >/dev/null 2>&1
   wineserver -w

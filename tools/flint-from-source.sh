@@ -3,8 +3,9 @@
 # from Debian's own source packages (the versions of the machine's
 # libmpfr-dev and libflint-dev), static, into PREFIX, against the GMP in
 # GMP_PREFIX (tools/gmp-from-source.sh): WebAssembly with emscripten, or
-# MPFR alone for a GNU target triplet (riscv64-linux-gnu), whose partition
-# numbers come from the project's formula on MPFR. A second run with the
+# MPFR alone for another target triplet (riscv64-linux-gnu,
+# x86_64-w64-mingw32), whose partition numbers come from the project's
+# formula on MPFR. A second run with the
 # same source versions, GMP and target does nothing, so PREFIX may be a
 # cache outside the clone that later runs on the machine reuse.
 #

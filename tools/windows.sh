@@ -23,7 +23,7 @@ cache="${COMBCALC_WINDOWS_CACHE:-${COMBCALC_CACHE:-${XDG_CACHE_HOME:-$HOME/.cach
 "$root/tools/install-deps.sh" windows
 mkdir -p "$cache"
 "$root/tools/gmp-from-source.sh" "$cache/gmp" "$jobs" "$triplet"
-"$root/tools/mpfr-from-source.sh" "$cache/mpfr" "$cache/gmp" "$jobs" "$triplet"
+"$root/tools/flint-from-source.sh" "$cache/mpfr" "$cache/gmp" "$jobs" "$triplet"
 "$root/tools/qt-for-windows.sh" "$cache/qt" "$jobs"
 
 # No debug information: the packages are stripped, and it costs a fifth to

@@ -35,7 +35,15 @@ flint_version="$(source_version libflint-dev)"
 cflags="-O2"
 [[ "$target" == wasm ]] || cflags="-O2 -fexceptions"
 libraries="mpfr $mpfr_version"
-[[ "$target" == wasm ]] && libraries="$libraries flint $flint_version"
+# FLINT's modules that the exact counts' calls reach (arith's partition,
+# Stirling and Bell numbers, fmpz's comb, ulong_extras' modular steps),
+# closed under what those modules call: a quarter of FLINT's sources. A new
+# call beyond them fails the page's link with an undefined FLINT symbol,
+# whose module then joins the list.
+flint_modules="ulong_extras fmpz fmpz_vec fmpz_poly fmpq fmpq_poly nmod_vec nmod_poly arith
+  mpn_extras fft thread_pool thread_support"
+flint_modules="$(echo $flint_modules)"
+[[ "$target" == wasm ]] && libraries="$libraries flint $flint_version ($flint_modules)"
 stamp="$prefix/debian-source-version"
 wanted="$libraries $target $cflags gmp $(cat "$gmp/debian-source-version")"
 if [[ -f "$prefix/lib/libmpfr.a" && -f "$stamp" && "$(cat "$stamp")" == "$wanted" ]]; then
@@ -84,8 +92,10 @@ if [[ "$target" == wasm ]]; then
     ./configure --build=wasm32-emscripten --disable-shared --enable-static --disable-pthread \
       --with-gmp="$gmp" --with-mpfr="$prefix" --prefix="$prefix" \
       CC=emcc CXX=em++ AR=emar CFLAGS="$cflags" >configure.log 2>&1 &&
-    emmake make -j"$jobs" library >make.log 2>&1 &&
-    emmake make install >install.log 2>&1) || failed "FLINT's build" "$flint_source"
+    emmake make -j"$jobs" library BUILD_DIRS="$flint_modules" >make.log 2>&1 &&
+    emmake make install BUILD_DIRS="$flint_modules" >install.log 2>&1 &&
+    # Every header, since those of the modules built include others'.
+    cp ./*.h "$prefix/include/flint") || failed "FLINT's build" "$flint_source"
   echo "flint-from-source: FLINT $flint_version for $target built in $SECONDS s ($jobs jobs)"
 fi
 echo "$wanted" >"$stamp"

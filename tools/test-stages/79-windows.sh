@@ -60,8 +60,9 @@ export WINEPATH="Z:$(sed -n 's/^COMBCALC_WINDOWS_LIBRARIES:[A-Z]*=//p' "$build/C
 QT_QPA_PLATFORM=windows wine "$build/tests/window_controls_dump.exe" </dev/null \
   >"$scratch/controls.json" 2>/dev/null
 geometry="$(cat "$scratch/controls.json")"
-# Every test, the window's one at a time (tests/CMakeLists.txt), but for
-# these, which are left to the native stages:
+# Every test, each GoogleTest program in one wine process (tests/CMakeLists.txt)
+# and the window's one at a time, but for these cases, which are left to the
+# native stages:
 # - the two that hold each label to its design size: their text is drawn in
 #   wine's fonts, not Windows' own, and comes out taller;
 # - the slowest, which take from 35 s to over 2 minutes each under wine (a
@@ -69,12 +70,12 @@ geometry="$(cat "$scratch/controls.json")"
 #   other window tests take about 1 to 2 s each: the random texts and
 #   clicks, the newer click dropping an older slow count, and the context
 #   menu in each language.
-wine_left_out='MainWindowTest[.](EveryControlStandsWhereTheLayoutPutsIt|LabelsReachUnderOtherControlsOnly)'
-wine_left_out+='|WindowAbuseTest[.]RandomTextsAndClicks|ExactCountGuiTest[.]ANewClickOnTheBlockDropsTheOlderCount'
-wine_left_out+='|AccessibleTextTest[.]TheContextMenuSpeaksTheChosenLanguage'
+wine_left_out='MainWindowTest.EveryControlStandsWhereTheLayoutPutsIt:MainWindowTest.LabelsReachUnderOtherControlsOnly'
+wine_left_out+=':WindowAbuseTest.RandomTextsAndClicks:ExactCountGuiTest.ANewClickOnTheBlockDropsTheOlderCount'
+wine_left_out+=':AccessibleTextTest.TheContextMenuSpeaksTheChosenLanguage'
 # Now and then one of many wine programs started together ends at once,
 # with no output; a test is failed only when its second run fails too.
-LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" -E "$wine_left_out" --repeat until-pass:2
+GTEST_FILTER="-$wine_left_out" LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" --repeat until-pass:2
 configure_main_build
 build_main combcalc-cli
 wine_cli="wine $build/cli/combcalc-cli.exe"

@@ -70,12 +70,15 @@ geometry="$(cat "$scratch/controls.json")"
 #   other window tests take about 1 to 2 s each: the random texts and
 #   clicks, the newer click dropping an older slow count, and the context
 #   menu in each language.
-wine_left_out='MainWindowTest.EveryControlStandsWhereTheLayoutPutsIt:MainWindowTest.LabelsReachUnderOtherControlsOnly'
-wine_left_out+=':WindowAbuseTest.RandomTextsAndClicks:ExactCountGuiTest.ANewClickOnTheBlockDropsTheOlderCount'
-wine_left_out+=':AccessibleTextTest.TheContextMenuSpeaksTheChosenLanguage'
+left_out=(MainWindowTest.EveryControlStandsWhereTheLayoutPutsIt
+  MainWindowTest.LabelsReachUnderOtherControlsOnly WindowAbuseTest.RandomTextsAndClicks
+  ExactCountGuiTest.ANewClickOnTheBlockDropsTheOlderCount AccessibleTextTest.TheContextMenuSpeaksTheChosenLanguage)
+# Each matches wherever it stands in a case's full name, as a parameterized
+# suite's instance prefix and parameter suffix.
+wine_left_out="$(printf '*%s*:' "${left_out[@]}")"
 # Now and then one of many wine programs started together ends at once,
 # with no output; a test is failed only when its second run fails too.
-GTEST_FILTER="-$wine_left_out" LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" --repeat until-pass:2
+GTEST_FILTER="-${wine_left_out%:}" LC_ALL=C "$ROOT/tools/run-ctest.sh" "$build" --repeat until-pass:2
 configure_main_build
 build_main combcalc-cli
 wine_cli="wine $build/cli/combcalc-cli.exe"

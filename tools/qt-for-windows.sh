@@ -2,7 +2,8 @@
 # qtbase for Windows x64, cross-built with mingw-w64 from Debian's own
 # qt6-base source (the version of the machine's qt6-base-dev, whose moc,
 # rcc and uic the build runs), shared, into PREFIX: Core, Gui, Widgets,
-# Test and the Windows platform plugin, nothing the window does not use;
+# Test and the Windows platform plugin, with no feature that the window
+# does not use;
 # GCC's runtime DLLs and Qt's own Russian texts (qtbase_ru.qm, the same
 # file on every system) beside them. A second run with the same source
 # version does no more than bring those up to date.
@@ -33,6 +34,28 @@ features=(
   -DFEATURE_style_windowsvista=OFF -DFEATURE_textodfwriter=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_sessionmanager=OFF
   -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+  # Widgets, dialogs and models that the window has none of. Item views stay:
+  # the styles' headers need what their own headers bring; the views
+  # themselves go.
+  -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_listview=OFF -DFEATURE_treeview=OFF
+  -DFEATURE_tableview=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_completer=OFF
+  -DFEATURE_undoview=OFF -DFEATURE_undocommand=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+  -DFEATURE_toolbox=OFF -DFEATURE_statusbar=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+  -DFEATURE_spinbox=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_filedialog=OFF
+  -DFEATURE_wizard=OFF -DFEATURE_inputdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
+  -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF -DFEATURE_tabwidget=OFF -DFEATURE_tabbar=OFF
+  -DFEATURE_splitter=OFF -DFEATURE_sizegrip=OFF -DFEATURE_progressbar=OFF -DFEATURE_commandlinkbutton=OFF
+  -DFEATURE_radiobutton=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_style_fusion=OFF
+  -DFEATURE_filesystemmodel=OFF -DFEATURE_standarditemmodel=OFF -DFEATURE_systemtrayicon=OFF
+  -DFEATURE_proxymodel=OFF -DFEATURE_stringlistmodel=OFF -DFEATURE_mimetype=OFF -DFEATURE_process=OFF
+  -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF -DFEATURE_filesystemwatcher=OFF
+  -DFEATURE_xmlstream=OFF -DFEATURE_pdf=OFF -DFEATURE_movie=OFF
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  # The window's texts are Cyrillic and Latin, which need no shaping beyond
+  # the font's own glyphs and kerning: without HarfBuzz, Qt lays them out
+  # through the Windows font engine alone.
+  -DFEATURE_harfbuzz=OFF
   # With OpenGL off, the Windows plugin's choice of OpenGL at run time
   # (dynamicgl) goes too.
   -DFEATURE_dynamicgl=OFF

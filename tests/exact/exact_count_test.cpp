@@ -669,13 +669,16 @@ TEST(DigitEstimateTest, AbsentWhereNoBoundIsSure) {
 }
 
 // The partition counts' digit estimates past each limit against the true
-// length: by the residue tables (which reach n = 300000 beyond the
-// limit), or stored where the count is out of their reach.
+// length, stored for every case. Where the residue tables reach the count
+// (n = 300000 beyond the limit), the plain and larger sizes count it again
+// and hold the stored length to it; the small size (the emulated builds,
+// where one such count takes up to half a minute) takes the stored length.
 struct PartitionDigitsCase {
   const char* name;
   const char* routine;
   std::int64_t n, k;
-  std::size_t storedDigits;  // 0: counted here
+  std::size_t digits;
+  bool countedHere;
 };
 class PartitionDigitsTest : public testing::TestWithParam<PartitionDigitsCase> {};
 
@@ -684,29 +687,29 @@ TEST_P(PartitionDigitsTest, EstimateIsTheTrueLengthWithinADigit) {
   const ExactCount beyond = CountOf(c.routine, c.n, c.k);
   ASSERT_EQ(beyond.kind, Kind::kNotComputed);
   ASSERT_TRUE(beyond.approximateDigits.has_value());
-  std::size_t digits = c.storedDigits;
-  if (digits == 0) {
+  if (c.countedHere && kTestScale >= 100) {
     const bool exactly = std::string_view(c.routine) == "PartitionsExactly";
     mpz_class count;
     exact_detail::PartitionsAtMostByResidues(count.get_mpz_t(), exactly ? c.n - c.k : c.n, c.k);
-    digits = count.get_str().size();
+    ASSERT_EQ(count.get_str().size(), c.digits);
   }
-  EXPECT_NEAR(static_cast<double>(*beyond.approximateDigits), static_cast<double>(digits), 1.0);
+  EXPECT_NEAR(static_cast<double>(*beyond.approximateDigits), static_cast<double>(c.digits), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PastTheLimits, PartitionDigitsTest,
     testing::Values(
-        PartitionDigitsCase{"FirstPastTheTables", "PartitionsAtMost", 65001, 223, 0},
-        PartitionDigitsCase{"FirstBelowHalf", "PartitionsAtMost", 65001, 32500, 0},
-        PartitionDigitsCase{"FewParts", "PartitionsAtMost", 300000, 3, 0},
-        PartitionDigitsCase{"NearTheSquare", "PartitionsAtMost", 300000, 548, 0},
-        PartitionDigitsCase{"Middle", "PartitionsAtMost", 300000, 20000, 0},
-        PartitionDigitsCase{"Exactly", "PartitionsExactly", 200000, 447, 0},
+        PartitionDigitsCase{"FirstPastTheTables", "PartitionsAtMost", 65001, 223, 231, true},
+        PartitionDigitsCase{"FirstBelowHalf", "PartitionsAtMost", 65001, 32500, 279, true},
+        PartitionDigitsCase{"FewParts", "PartitionsAtMost", 300000, 3, 10, true},
+        PartitionDigitsCase{"NearTheSquare", "PartitionsAtMost", 300000, 548, 521, true},
+        PartitionDigitsCase{"Middle", "PartitionsAtMost", 300000, 20000, 604, true},
+        PartitionDigitsCase{"Exactly", "PartitionsExactly", 200000, 447, 424, true},
         // PartitionsAtMost(2^31 - 1, 46340), 44551 digits as PARI/GP and
         // SymPy count them; the largest partition number of a block.
-        PartitionDigitsCase{"SquareOfABlock", "PartitionsAtMost", 2147483647, 46340, 44551},
-        PartitionDigitsCase{"FirstPastTheTail", "PartitionsAtMost", 2147483647, 2147418646, 51615}),
+        PartitionDigitsCase{"SquareOfABlock", "PartitionsAtMost", 2147483647, 46340, 44551, false},
+        PartitionDigitsCase{"FirstPastTheTail", "PartitionsAtMost", 2147483647, 2147418646, 51615,
+                            false}),
     [](const testing::TestParamInfo<PartitionDigitsCase>& info) {
       return std::string(info.param.name);
     });

@@ -60,8 +60,8 @@ export WINEPATH="Z:$(sed -n 's/^COMBCALC_WINDOWS_LIBRARIES:[A-Z]*=//p' "$build/C
 QT_QPA_PLATFORM=windows wine "$build/tests/window_controls_dump.exe" </dev/null \
   >"$scratch/controls.json" 2>/dev/null
 geometry="$(cat "$scratch/controls.json")"
-# Every test, each GoogleTest program in one to four wine processes
-# (tests/CMakeLists.txt) and the window's one at a time, but for these cases, which are left to the
+# Every test, each GoogleTest program in one wine process (tests/CMakeLists.txt)
+# and the window's one at a time, but for these cases, which are left to the
 # native stages:
 # - the two that hold each label to its design size: their text is drawn in
 #   wine's fonts, not Windows' own, and comes out taller;

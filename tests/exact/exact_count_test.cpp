@@ -404,7 +404,11 @@ TEST(CountIdentityTest, PartitionsExactlyAddUpToP) {
 // count's bound changing from the compositions to p(n)), at n = 29,000,
 // where the engine's partition counts stop, and at the limit.
 TEST(CountIdentityTest, AtMostDifferencesAreExactlyCountsAtLargeN) {
-  for (std::int64_t n : {std::int64_t{29000}, static_cast<std::int64_t>(kMaxPartitionN)}) {
+  // The largest n, whose counts take the longest, from the plain size on: the
+  // small size is the emulated builds', where they take over a minute.
+  std::vector<std::int64_t> ns{29000};
+  if (kTestScale >= 100) ns.push_back(static_cast<std::int64_t>(kMaxPartitionN));
+  for (std::int64_t n : ns) {
     const std::int64_t half = n / 2;
     for (std::int64_t k :
          {std::int64_t{3}, std::int64_t{4}, std::int64_t{40}, std::int64_t{93}, std::int64_t{94},

@@ -215,8 +215,13 @@ PlainTable MakePlainTable(InputInteger m, unsigned seed) {
   return {m, levels, std::move(rows)};
 }
 
+// Up to just below the limit; at the small size (the emulated builds, where
+// its additions take over a minute) up to a quarter of the limit, where the
+// counts are long past 2^64 too: the whole table runs natively on the same
+// portable arithmetic in the software extended build.
 const PlainTable& PlainTableBelowTheLimit() {
-  static const PlainTable table = MakePlainTable(kLimit - 1, 29000);
+  static const PlainTable table =
+      MakePlainTable(kTestScale >= 100 ? kLimit - 1 : kLimit / 4, 29000);
   return table;
 }
 

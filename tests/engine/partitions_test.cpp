@@ -289,7 +289,8 @@ const char* LanesName(partition_table::Lanes lanes) {
 }
 
 TEST(PartitionPropertyTest, MatchesThePlainTableUpToTheLimit) {
-  CompareRoutinesWithPlainTable(PlainTableBelowTheLimit(), 1.5e9, 29000);
+  // A budget of additions at the build's test scale.
+  CompareRoutinesWithPlainTable(PlainTableBelowTheLimit(), 1.5e9 * kTestScale / 100, 29000);
 }
 
 TEST(PartitionTableTest, RowsMatchThePlainTable) {

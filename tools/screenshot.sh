@@ -105,14 +105,7 @@ echo "error box shown and closed; the focus returned to the OK button"
 
 # Alt+F4 is openbox's close key: WM_DELETE_WINDOW, as from the close button.
 xdotool key alt+F4
-status=""
-for _ in $(seq 50); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$status" ]] || fail "the program did not end when its window was closed"
-((status == 0)) || fail "the program ended with status $status"
+wait_for_exit "$program_pid" 50
+[[ -n "$exit_status" ]] || fail "the program did not end when its window was closed"
+((exit_status == 0)) || fail "the program ended with status $exit_status"
 echo "closed; exit status 0"

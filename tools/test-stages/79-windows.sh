@@ -178,15 +178,9 @@ xdotool key Return
 # WM_CLOSE, as from the close button.
 xdotool windowactivate --sync "$window"
 xdotool key alt+F4
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[[ "$status" == 0 ]] || fail "the installed combcalc.exe did not end with status 0 on closing (${status:-still running})"
+wait_for_exit "$program_pid" 100
+[[ "$exit_status" == 0 ]] ||
+  fail "the installed combcalc.exe did not end with status 0 on closing (${exit_status:-still running})"
 echo "$script_name: the installed window '$caption' computed 1024 and showed the error box 'combcalc'"
 
 wine "$installed/uninstall.exe" /S

@@ -38,6 +38,22 @@ stop_background() {
   background_pids=()
 }
 
+# wait_for_exit PID TENTHS: waits at most TENTHS tenths of a second for the
+# background program PID to end; sets exit_status to its status, or to
+# nothing while it still runs. (Not in a command substitution: only this
+# shell may wait for its own children.)
+wait_for_exit() {
+  local pid="$1" tenths="$2"
+  exit_status=""
+  for _ in $(seq "$tenths"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && exit_status=0 || exit_status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
 # scratch_folder: sets scratch to a new empty folder, removed when the script
 # ends, after its background programs.
 scratch_folder() {
